@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// The program's text is single-byte Windows code page 1252. These helpers keep
+// the byte-level rules (ASCII-only case folding) apart from display decoding.
+namespace Platform {
+
+constexpr char asciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+// Upper-cases the ASCII letters a to z only; every other byte stays as it is.
+QByteArray asciiUpper(QByteArrayView text);
+
+// Whether two names are equal when only ASCII letters are folded.
+bool equalsIgnoringAsciiCase(QStringView a, QStringView b);
+bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView b);
+
+// Whether needle occurs in haystack at any position, folding ASCII letters only.
+// An empty needle occurs nowhere.
+bool containsIgnoringAsciiCase(QByteArrayView haystack, QByteArrayView needle);
+
+// Code page 1252 bytes as display text, and back (characters outside the code page become '?').
+QString decodeAnsi(QByteArrayView bytes);
+QByteArray encodeAnsi(QStringView text);
+
+} // namespace Platform
