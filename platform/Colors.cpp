@@ -21,6 +21,8 @@ QColor systemColor(int index)
         return palette.color(QPalette::Active, QPalette::HighlightedText);
     case 15: // button face
         return palette.color(QPalette::Active, QPalette::Button);
+    case 17: // grey text
+        return palette.color(QPalette::Disabled, QPalette::Text);
     case 18: // button text
         return palette.color(QPalette::Active, QPalette::ButtonText);
     case 16: // button shadow

@@ -20,6 +20,9 @@ inline constexpr ColorValue clSystemBase = 0x80000000;
 inline constexpr ColorValue clHighlight = clSystemBase + 13;
 inline constexpr ColorValue clHighlightText = clSystemBase + 14;
 inline constexpr ColorValue clBtnFace = clSystemBase + 15;
+inline constexpr ColorValue clBtnShadow = clSystemBase + 16;
+inline constexpr ColorValue clGrayText = clSystemBase + 17;
+inline constexpr ColorValue clBtnHighlight = clSystemBase + 20;
 inline constexpr ColorValue clWindow = clSystemBase + 5;
 inline constexpr ColorValue clWindowText = clSystemBase + 8;
 

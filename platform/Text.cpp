@@ -90,6 +90,20 @@ bool containsIgnoringAsciiCase(QByteArrayView haystack, QByteArrayView needle)
     return false;
 }
 
+QChar mnemonicLetter(QStringView caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return {};
+}
+
 QString decodeAnsi(QByteArrayView bytes)
 {
     thread_local QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);

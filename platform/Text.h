@@ -25,6 +25,10 @@ bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView b);
 // An empty needle occurs nowhere.
 bool containsIgnoringAsciiCase(QByteArrayView haystack, QByteArrayView needle);
 
+// The letter an ampersand marks in a caption ("&Albo" gives 'A'; "&&" is a plain
+// ampersand), upper-cased; a null QChar when there is none.
+QChar mnemonicLetter(QStringView caption);
+
 // Code page 1252 bytes as display text, and back (characters outside the code page become '?').
 QString decodeAnsi(QByteArrayView bytes);
 QByteArray encodeAnsi(QStringView text);

@@ -1,0 +1,70 @@
+#include "platform/Accelerators.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QVariant>
+#include <QWidget>
+
+namespace Platform {
+
+namespace {
+constexpr char NoTypedCharactersProperty[] = "velmoraNoTypedCharacters";
+}
+
+void setTakesTypedCharacters(QWidget *control, bool takes)
+{
+    control->setProperty(NoTypedCharactersProperty, !takes);
+}
+
+bool takesTypedCharacters(const QWidget *control)
+{
+    return !control->property(NoTypedCharactersProperty).toBool();
+}
+
+Accelerators::Accelerators(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+    qApp->installEventFilter(this);
+}
+
+bool Accelerators::fire(QChar letter) const
+{
+    const QList<QWidget *> controls = m_window->findChildren<QWidget *>();
+    for (QWidget *control : controls) {
+        auto *target = dynamic_cast<AcceleratorTarget *>(control);
+        if (!target || target->acceleratorLetter() != letter)
+            continue;
+        if (!control->isEnabled() || !control->isVisible())
+            continue;
+        if (target->triggerAccelerator())
+            return true;
+    }
+    return false;
+}
+
+bool Accelerators::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    // Each key press reaches the filter once per receiver as it propagates; act
+    // only for the one sent to the focused control (or the window itself).
+    if (!widget || widget->window() != m_window)
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    if (widget != (focus ? focus : m_window))
+        return false;
+
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() < Qt::Key_A || key->key() > Qt::Key_Z)
+        return false;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool withAlt = modifiers == Qt::AltModifier;
+    const bool plain = modifiers == Qt::NoModifier && (!focus || !takesTypedCharacters(focus));
+    if (!withAlt && !plain)
+        return false;
+    return fire(QChar(u'A' + (key->key() - Qt::Key_A)));
+}
+
+} // namespace Platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Colors.h"
+
+#include <QWidget>
+
+namespace Platform {
+
+// A form: a widget that paints its own background colour and carries a default
+// font for its children. A pane is a form placed to fill a host panel.
+class Form : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form)
+
+public:
+    explicit Form(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+
+    void setColor(ColorValue color);
+
+    // Makes this form a pane of host: a child that fills it, hidden until shown.
+    void placeAsPaneIn(QWidget *host);
+
+    // Makes the pane visible and brings it in front of its siblings, which stay as they are.
+    void showInFront();
+};
+
+} // namespace Platform
