@@ -24,6 +24,12 @@ void AlignLayout::addAligned(QWidget *child, Align align)
     invalidate();
 }
 
+void AlignLayout::addAligned(QWidget *child, Align align, Anchors anchors, QSize designParent)
+{
+    addAligned(child, align);
+    m_entries.back().rule = AnchorRule {anchors, child->geometry(), designParent};
+}
+
 void AlignLayout::addAnchored(QWidget *child, Anchors anchors, QSize designParent)
 {
     addChildWidget(child);
@@ -83,9 +89,17 @@ void AlignLayout::setGeometry(const QRect &rect)
         else
             entry.item->setGeometry(geometry);
     };
-    auto size = [](const Entry &entry) {
+    auto size = [&rect](const Entry &entry) {
         const QWidget *widget = entry.item->widget();
-        return widget ? widget->size() : entry.item->sizeHint();
+        QSize own = widget ? widget->size() : entry.item->sizeHint();
+        const AnchorRule &rule = entry.rule;
+        const bool vertical = entry.align == Align::Top || entry.align == Align::Bottom;
+        if (vertical && rule.anchors.top && rule.anchors.bottom && rule.designParent.isValid())
+            own.setHeight(rule.design.height() + rect.height() - rule.designParent.height());
+        const bool horizontal = entry.align == Align::Left || entry.align == Align::Right;
+        if (horizontal && rule.anchors.left && rule.anchors.right && rule.designParent.isValid())
+            own.setWidth(rule.design.width() + rect.width() - rule.designParent.width());
+        return own.expandedTo(QSize(0, 0));
     };
 
     for (const Align pass : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {

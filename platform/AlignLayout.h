@@ -28,6 +28,10 @@ public:
     ~AlignLayout() override;
 
     void addAligned(QWidget *child, Align align);
+    // An edge-aligned child that is also anchored to both edges across its alignment
+    // (top and bottom for Top or Bottom) grows and shrinks with the parent in that
+    // direction, from its designed size in the parent's designed client size.
+    void addAligned(QWidget *child, Align align, Anchors anchors, QSize designParent);
     // child keeps its current geometry as the designed one; designParent is the
     // parent's designed client size that the anchors refer to.
     void addAnchored(QWidget *child, Anchors anchors, QSize designParent);

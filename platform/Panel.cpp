@@ -57,6 +57,12 @@ void Panel::updateMargins()
     alignLayoutOf(this)->setContentsMargins(inset, inset, inset, inset);
 }
 
+void Panel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    emit resized();
+}
+
 void Panel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -32,8 +32,13 @@ public:
     // An explicit colour of its own; without one the parent's shows through.
     void setColor(ColorValue color);
 
+signals:
+    // The panel's size has changed, after its children were laid out anew.
+    void resized();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateMargins();

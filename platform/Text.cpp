@@ -112,7 +112,8 @@ QString decodeAnsi(QByteArrayView bytes)
 
 QByteArray encodeAnsi(QStringView text)
 {
-    thread_local QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
+    thread_local QStringEncoder encoder(
+        "windows-1252", QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInvalidToNull);
     return encoder.encode(text);
 }
 

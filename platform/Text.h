@@ -29,7 +29,8 @@ bool containsIgnoringAsciiCase(QByteArrayView haystack, QByteArrayView needle);
 // ampersand), upper-cased; a null QChar when there is none.
 QChar mnemonicLetter(QStringView caption);
 
-// Code page 1252 bytes as display text, and back (characters outside the code page become '?').
+// Code page 1252 bytes as display text, and back. A character outside the code page
+// becomes a zero byte, which no loaded text holds, so it can never match by accident.
 QString decodeAnsi(QByteArrayView bytes);
 QByteArray encodeAnsi(QStringView text);
 

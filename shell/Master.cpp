@@ -1,0 +1,185 @@
+#include "shell/Master.h"
+
+#include "platform/Accelerators.h"
+#include "platform/AlignLayout.h"
+#include "platform/Fonts.h"
+#include "platform/Panel.h"
+#include "platform/Screen.h"
+#include "platform/SpeedButton.h"
+#include "platform/StringGrid.h"
+#include "platform/Timer.h"
+#include "register/Albo.h"
+#include "register/Dettagli.h"
+#include "shell/Principale.h"
+
+#include <QApplication>
+#include <QShowEvent>
+
+TFormMaster *FormMaster = nullptr;
+
+namespace {
+
+constexpr QSize DesignedClient(647, 488);
+constexpr int NavBarHeight = 33;
+constexpr QRect ButtonStrip(173, 3, 302, 25);
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 25;
+
+struct NavButton
+{
+    const char *name;
+    const char *caption;
+    const char *hint;
+};
+
+constexpr NavButton NavButtons[] = {
+    {"spbtnPrincipale", "&Principale", "Schermata principale"},
+    {"spbtnAlbo", "&Albo", "Albo degli architetti"},
+    {"spbtnDettagli", "&Dettagli", "Dettagli nominativo selezionato"},
+    {"spbtnUscita", "&Uscita", nullptr},
+};
+
+// The local documents: each line names a file in "Documenti" and its exact size in bytes.
+const char *const LocalDocumentList[] = {
+    "nuovatar.pdf=584061",
+    "tab_completa.pdf=984469",
+    "nuovatar_tabelle.pdf=133774",
+    "nuovatar_esempi_quadro.pdf=71618",
+    "nuovatar_esempi_tab_b1.pdf=72504",
+    "nuovatar_esempi_tab_b2.pdf=134410",
+    "nuovatar_esempi_tab_b3.pdf=111453",
+    "nuovatar_esempi.pdf=543813",
+    "nuovatar_esempi_tab_b4.pdf=81753",
+    "nuovatar_metodi_note.pdf=61576",
+    "nuovatar_esempi_tab_b6.pdf=94878",
+    "nuovatar_metodi_unica.pdf=83010",
+    "tabA-calcolo_protetta.zip=4619",
+    "nuovatar_metodi_integrale.pdf=186188",
+    "nuovatar_testo.pdf=95030",
+};
+
+} // namespace
+
+TFormMaster::TFormMaster(QWidget *parent)
+    : Platform::Form(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FormMaster"));
+    setColor(Platform::clNavyBackground);
+    setFont(Platform::makeFont(QStringLiteral("Arial"), 13));
+    resize(DesignedClient);
+
+    Panel1 = new Platform::Panel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setBevels(Platform::Bevel::Raised, Platform::Bevel::Lowered);
+    Panel1->resize(DesignedClient.width(), NavBarHeight);
+    Platform::setAlign(Panel1, Platform::Align::Top);
+
+    pnlBottoni = new Platform::Panel(Panel1);
+    pnlBottoni->setObjectName(QStringLiteral("pnlBottoni"));
+    pnlBottoni->setGeometry(ButtonStrip);
+    Platform::setAnchors(pnlBottoni, Platform::Anchors::none(), Panel1->size());
+
+    const QFont buttonFont = Platform::makeFont(QStringLiteral("Arial"), 13, Platform::FontStyle::Bold);
+    Platform::SpeedButton **buttons[] = {&spbtnPrincipale, &spbtnAlbo, &spbtnDettagli, &spbtnUscita};
+    for (int i = 0; i < 4; ++i) {
+        auto *button = new Platform::SpeedButton(pnlBottoni);
+        button->setObjectName(QString::fromLatin1(NavButtons[i].name));
+        button->setCaption(QString::fromLatin1(NavButtons[i].caption));
+        button->setFont(buttonFont);
+        button->setFontColor(Platform::clWhite);
+        if (NavButtons[i].hint)
+            button->setHint(QString::fromLatin1(NavButtons[i].hint), true);
+        button->setGeometry(i * ButtonWidth, 0, ButtonWidth, ButtonHeight);
+        *buttons[i] = button;
+    }
+    connect(spbtnPrincipale, &QAbstractButton::clicked, this, &TFormMaster::spbtnPrincipaleClick);
+    connect(spbtnAlbo, &QAbstractButton::clicked, this, &TFormMaster::spbtnAlboClick);
+    connect(spbtnDettagli, &QAbstractButton::clicked, this, &TFormMaster::spbtnDettagliClick);
+    connect(spbtnUscita, &QAbstractButton::clicked, this, &TFormMaster::spbtnUscitaClick);
+
+    PnlMaster = new Platform::Panel(this);
+    PnlMaster->setObjectName(QStringLiteral("PnlMaster"));
+    Platform::setAlign(PnlMaster, Platform::Align::Client);
+
+    Memo1 = new QPlainTextEdit(PnlMaster);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    QStringList lines;
+    for (const char *line : LocalDocumentList)
+        lines << QString::fromLatin1(line);
+    Memo1->setPlainText(lines.join(u'\n'));
+    Memo1->hide();
+
+    new Platform::Accelerators(this); // owned by the window
+
+    FormCreate();
+}
+
+TFormMaster::~TFormMaster() = default;
+
+void TFormMaster::FormCreate()
+{
+    NumFoto = 0;
+}
+
+void TFormMaster::showEvent(QShowEvent *event)
+{
+    Platform::Form::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormMaster::resizeEvent(QResizeEvent *event)
+{
+    Platform::Form::resizeEvent(event);
+    FormResize();
+}
+
+void TFormMaster::FormShow()
+{
+    FormPrincipale->TimerFoto->setEnabled(true);
+    FormPrincipale->showInFront();
+}
+
+void TFormMaster::FormResize()
+{
+    const int w = width();
+    Platform::StringGrid *grid = FormAlbo->GrigliaDati;
+    grid->setColWidth(0, w / 25);
+    grid->setColWidth(1, w / 5);
+    grid->setColWidth(2, w / 4);
+    grid->setColWidth(3, w / 8);
+    grid->setColWidth(4, w / 8);
+    grid->setColWidth(5, w / 8);
+    const QSize screen = Platform::screenSize();
+    if (minimumSize() != screen)
+        setMinimumSize(screen);
+    if (pos() != QPoint(0, 0))
+        move(0, 0);
+}
+
+void TFormMaster::spbtnPrincipaleClick()
+{
+    FormPrincipale->TimerFoto->setEnabled(true);
+    FormPrincipale->showInFront();
+}
+
+void TFormMaster::spbtnAlboClick()
+{
+    FormPrincipale->TimerFoto->setEnabled(false);
+    FormAlbo->showInFront();
+    FormAlbo->GrigliaDati->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormMaster::spbtnDettagliClick()
+{
+    FormPrincipale->TimerFoto->setEnabled(false);
+    FormDettagli->MostraDettagli();
+    FormDettagli->showInFront();
+}
+
+void TFormMaster::spbtnUscitaClick()
+{
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
