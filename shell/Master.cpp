@@ -60,6 +60,11 @@ const char *const LocalDocumentList[] = {
 
 } // namespace
 
+std::array<int, 6> registerColumnWidths(int w)
+{
+    return {w / 25, w / 5, w / 4, w / 8, w / 8, w / 8};
+}
+
 TFormMaster::TFormMaster(QWidget *parent)
     : Platform::Form(parent, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -144,14 +149,9 @@ void TFormMaster::FormShow()
 
 void TFormMaster::FormResize()
 {
-    const int w = width();
-    Platform::StringGrid *grid = FormAlbo->GrigliaDati;
-    grid->setColWidth(0, w / 25);
-    grid->setColWidth(1, w / 5);
-    grid->setColWidth(2, w / 4);
-    grid->setColWidth(3, w / 8);
-    grid->setColWidth(4, w / 8);
-    grid->setColWidth(5, w / 8);
+    const std::array<int, 6> widths = registerColumnWidths(width());
+    for (int col = 0; col < int(widths.size()); ++col)
+        FormAlbo->GrigliaDati->setColWidth(col, widths[size_t(col)]);
     const QSize screen = Platform::screenSize();
     if (minimumSize() != screen)
         setMinimumSize(screen);

@@ -4,6 +4,8 @@
 
 #include <QPlainTextEdit>
 
+#include <array>
+
 namespace Platform {
 class Panel;
 class SpeedButton;
@@ -44,5 +46,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 };
+
+// The register grid's six column widths for a main window w pixels wide:
+// w/25, w/5, w/4 and w/8 three times, truncated.
+std::array<int, 6> registerColumnWidths(int w);
 
 extern TFormMaster *FormMaster;

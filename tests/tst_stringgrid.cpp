@@ -1,0 +1,269 @@
+#include "platform/Canvas.h"
+#include "platform/StringGrid.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using Platform::StringGrid;
+
+namespace {
+
+// A grid of rows x 3 columns whose cells read "r<row>c<col>", with the texts kept alive.
+struct GridFixture
+{
+    explicit GridFixture(int rows)
+    {
+        grid.setColCount(3);
+        grid.resize(400, 300);
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < 3; ++col)
+                texts.append(QByteArray("r") + QByteArray::number(row) + "c" + QByteArray::number(col));
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < 3; ++col)
+                grid.setCell(col, row, texts.at(row * 3 + col));
+        grid.setRowCount(rows);
+    }
+
+    QList<QByteArray> texts;
+    StringGrid grid;
+};
+
+} // namespace
+
+class TestStringGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaults();
+    void rowCountKeepsOrMovesCurrent_data();
+    void rowCountKeepsOrMovesCurrent();
+    void shrinkingCollapsesSelection();
+    void cellsBeyondRowCountShowLater();
+    void keyboardNavigation_data();
+    void keyboardNavigation();
+    void enterAndCharactersAreReported();
+    void tabIsNotTaken();
+    void clickSelectsAndDragExtends();
+    void doubleClickIsReported();
+    void headerStaysWhileScrolling();
+    void drawHandlerSeesPreparedCanvas();
+    void columnBorderDragResizes();
+};
+
+void TestStringGrid::defaults()
+{
+    StringGrid grid;
+    QCOMPARE(grid.colCount(), 5);
+    QCOMPARE(grid.rowCount(), 5);
+    QCOMPARE(grid.fixedRows(), 1);
+    QCOMPARE(grid.defaultRowHeight(), 24);
+    QCOMPARE(grid.colWidth(0), 64);
+    QCOMPARE(grid.currentRow(), 1);
+    QCOMPARE(grid.currentCol(), 0);
+    QCOMPARE(grid.focusPolicy(), Qt::StrongFocus);
+}
+
+void TestStringGrid::rowCountKeepsOrMovesCurrent_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("newCount");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("still inside") << 3 << 10 << 3;
+    QTest::newRow("last row stays") << 9 << 10 << 9;
+    QTest::newRow("beyond moves to last") << 40 << 4 << 3;
+    QTest::newRow("down to header and one row") << 40 << 2 << 1;
+    QTest::newRow("grows") << 5 << 100 << 5;
+}
+
+void TestStringGrid::rowCountKeepsOrMovesCurrent()
+{
+    QFETCH(int, current);
+    QFETCH(int, newCount);
+    QFETCH(int, expected);
+    GridFixture fixture(46);
+    fixture.grid.setCurrentCell(1, current);
+    fixture.grid.setRowCount(newCount);
+    QCOMPARE(fixture.grid.currentRow(), expected);
+    QCOMPARE(fixture.grid.currentCol(), 1);
+    QVERIFY(fixture.grid.topRow() <= expected);
+}
+
+void TestStringGrid::shrinkingCollapsesSelection()
+{
+    GridFixture fixture(46);
+    fixture.grid.show();
+    fixture.grid.setCurrentCell(0, 2);
+    QTest::keyClick(&fixture.grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&fixture.grid, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(fixture.grid.selection(), QRect(QPoint(0, 2), QPoint(1, 3)));
+    fixture.grid.setRowCount(10);
+    QCOMPARE(fixture.grid.selection(), QRect(QPoint(1, 3), QPoint(1, 3)));
+}
+
+void TestStringGrid::cellsBeyondRowCountShowLater()
+{
+    StringGrid grid;
+    grid.setColCount(2);
+    const QByteArray text("later");
+    grid.setCell(1, 20, text);
+    QCOMPARE(grid.rowCount(), 5);
+    QCOMPARE(grid.cellText(1, 20), QString()); // not shown yet
+    grid.setRowCount(21);
+    QCOMPARE(grid.cellText(1, 20), QStringLiteral("later"));
+    QCOMPARE(grid.cellText(0, 20), QString());
+}
+
+void TestStringGrid::keyboardNavigation_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPoint>("expected");
+
+    QTest::newRow("down") << int(Qt::Key_Down) << 0 << QPoint(1, 6);
+    QTest::newRow("up") << int(Qt::Key_Up) << 0 << QPoint(1, 4);
+    QTest::newRow("right") << int(Qt::Key_Right) << 0 << QPoint(2, 5);
+    QTest::newRow("left") << int(Qt::Key_Left) << 0 << QPoint(0, 5);
+    QTest::newRow("home goes to the first column") << int(Qt::Key_Home) << 0 << QPoint(0, 5);
+    QTest::newRow("end goes to the last column") << int(Qt::Key_End) << 0 << QPoint(2, 5);
+    QTest::newRow("ctrl home goes to the first member") << int(Qt::Key_Home) << int(Qt::ControlModifier) << QPoint(0, 1);
+    QTest::newRow("ctrl end goes to the last row") << int(Qt::Key_End) << int(Qt::ControlModifier) << QPoint(2, 45);
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << 0 << QPoint(1, 16);
+}
+
+void TestStringGrid::keyboardNavigation()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QPoint, expected);
+    GridFixture fixture(46);
+    fixture.grid.show();
+    fixture.grid.setCurrentCell(1, 5);
+    QTest::keyClick(&fixture.grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QPoint(fixture.grid.currentCol(), fixture.grid.currentRow()), expected);
+}
+
+void TestStringGrid::enterAndCharactersAreReported()
+{
+    GridFixture fixture(5);
+    QSignalSpy keys(&fixture.grid, &StringGrid::keyPressed);
+    QTest::keyClick(&fixture.grid, Qt::Key_Return);
+    QTest::keyClick(&fixture.grid, Qt::Key_X);
+    QCOMPARE(keys.size(), 2);
+    QCOMPARE(keys.at(0).at(0).value<QChar>(), QChar(u'\r'));
+    QCOMPARE(keys.at(1).at(0).value<QChar>(), QChar(u'x'));
+    QCOMPARE(fixture.grid.cellText(0, 1), QStringLiteral("r1c0")); // nothing is edited
+}
+
+void TestStringGrid::tabIsNotTaken()
+{
+    QWidget window;
+    auto *grid = new StringGrid(&window);
+    auto *next = new QWidget(&window);
+    next->setFocusPolicy(Qt::StrongFocus);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QTRY_VERIFY(next->hasFocus());
+}
+
+void TestStringGrid::clickSelectsAndDragExtends()
+{
+    GridFixture fixture(46);
+    fixture.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.grid));
+    QWidget *viewport = fixture.grid.viewport();
+    const QPoint start = fixture.grid.cellRect(0, 3).center();
+    const QPoint end = fixture.grid.cellRect(2, 5).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, end, viewport->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+    QCOMPARE(fixture.grid.selection(), QRect(QPoint(0, 3), QPoint(2, 5)));
+    QCOMPARE(fixture.grid.currentRow(), 5);
+
+    // A click on the header changes nothing.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, fixture.grid.cellRect(1, 0).center());
+    QCOMPARE(fixture.grid.currentRow(), 5);
+}
+
+void TestStringGrid::doubleClickIsReported()
+{
+    GridFixture fixture(5);
+    fixture.grid.show();
+    QSignalSpy clicks(&fixture.grid, &StringGrid::doubleClicked);
+    QTest::mouseDClick(fixture.grid.viewport(), Qt::LeftButton, {}, fixture.grid.cellRect(1, 2).center());
+    QCOMPARE(clicks.size(), 1);
+}
+
+void TestStringGrid::headerStaysWhileScrolling()
+{
+    GridFixture fixture(200);
+    fixture.grid.show();
+    fixture.grid.setCurrentCell(0, 150);
+    QVERIFY(fixture.grid.topRow() > 1);
+    QCOMPARE(fixture.grid.cellAt(fixture.grid.cellRect(0, 0).center()), QPoint(0, 0));
+    QVERIFY(!fixture.grid.cellRect(0, 150).isEmpty());
+    QVERIFY(fixture.grid.cellRect(0, 1).isEmpty()); // scrolled out of view
+}
+
+void TestStringGrid::drawHandlerSeesPreparedCanvas()
+{
+    GridFixture fixture(5);
+    fixture.grid.setFixedColor(Platform::clNavyBackground);
+    fixture.grid.setColor(Platform::clWhite);
+    fixture.grid.setCurrentCell(0, 2);
+    QTest::keyClick(&fixture.grid, Qt::Key_Down, Qt::ShiftModifier); // select rows 2 and 3 of column 0
+    fixture.grid.clearFocus();
+    struct Seen
+    {
+        int col, row;
+        QColor brush;
+        QRect rect;
+    };
+    QList<Seen> seen;
+    fixture.grid.setDrawCellHandler([&seen](int col, int row, const QRect &rect, Platform::Canvas &canvas) {
+        seen.append({col, row, canvas.brushColor, rect});
+    });
+    fixture.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.grid));
+    const QImage frame = fixture.grid.viewport()->grab().toImage();
+    auto brushOf = [&seen](int col, int row) {
+        for (const Seen &s : seen)
+            if (s.col == col && s.row == row)
+                return s.brush;
+        return QColor();
+    };
+    QCOMPARE(brushOf(1, 0), Platform::toQColor(Platform::clNavyBackground));
+    QCOMPARE(brushOf(1, 1), Platform::toQColor(Platform::clWhite));
+    // Without the focus the current cell is highlighted with the rest of the selection.
+    QCOMPARE(brushOf(0, 3), Platform::toQColor(Platform::clHighlight));
+    QCOMPARE(brushOf(0, 2), Platform::toQColor(Platform::clHighlight));
+    // Cells are laid out with one-pixel grid lines between them.
+    QCOMPARE(fixture.grid.cellRect(1, 1), QRect(65, 25, 64, 24));
+    QCOMPARE(frame.pixelColor(fixture.grid.cellRect(1, 0).center()), Platform::toQColor(Platform::clNavyBackground));
+}
+
+void TestStringGrid::columnBorderDragResizes()
+{
+    GridFixture fixture(5);
+    fixture.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.grid));
+    QWidget *viewport = fixture.grid.viewport();
+    const QPoint border(64, 10); // right edge of column 0 in the header
+    QTest::mousePress(viewport, Qt::LeftButton, {}, border);
+    QMouseEvent move(QEvent::MouseMove, border + QPoint(30, 0), viewport->mapToGlobal(border + QPoint(30, 0)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, border + QPoint(30, 0));
+    QCOMPARE(fixture.grid.colWidth(0), 94);
+    // Dragging among member rows selects instead.
+    QCOMPARE(fixture.grid.colWidth(1), 64);
+}
+
+QTEST_MAIN(TestStringGrid)
+#include "tst_stringgrid.moc"
