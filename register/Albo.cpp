@@ -9,6 +9,7 @@
 #include "platform/StringGrid.h"
 #include "platform/Text.h"
 #include "platform/TextLabel.h"
+#include "platform/Timer.h"
 #include "register/Dettagli.h"
 #include "shell/Master.h"
 #include "shell/Principale.h"

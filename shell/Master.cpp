@@ -149,7 +149,8 @@ void TFormMaster::FormShow()
 
 void TFormMaster::FormResize()
 {
-    const std::array<int, 6> widths = registerColumnWidths(width());
+    const int w = width();
+    const std::array<int, 6> widths = registerColumnWidths(w);
     for (int col = 0; col < int(widths.size()); ++col)
         FormAlbo->GrigliaDati->setColWidth(col, widths[size_t(col)]);
     const QSize screen = Platform::screenSize();
@@ -157,6 +158,10 @@ void TFormMaster::FormResize()
         setMinimumSize(screen);
     if (pos() != QPoint(0, 0))
         move(0, 0);
+    // A raised minimum re-applies the size at once; while the window is being shown
+    // Qt delivers no resize event for that, so follow the new width here.
+    if (width() != w)
+        FormResize();
 }
 
 void TFormMaster::spbtnPrincipaleClick()
@@ -181,5 +186,6 @@ void TFormMaster::spbtnDettagliClick()
 
 void TFormMaster::spbtnUscitaClick()
 {
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Posted, so the click finishes before the message loop ends.
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }

@@ -96,6 +96,7 @@ TFormPrincipale::TFormPrincipale(QWidget *parent)
     TimerFoto = new Platform::Timer(this);
     TimerFoto->setObjectName(QStringLiteral("TimerFoto"));
     TimerFoto->setInterval(SlideshowInterval);
+    TimerFoto->setTimerType(Qt::PreciseTimer); // five seconds, not five give or take a quarter
     connect(TimerFoto, &QTimer::timeout, this, &TFormPrincipale::TimerFotoTimer);
 
     // The heading band.

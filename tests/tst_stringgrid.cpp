@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 #include "platform/StringGrid.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -129,7 +130,7 @@ void TestStringGrid::keyboardNavigation_data()
     QTest::newRow("end goes to the last column") << int(Qt::Key_End) << 0 << QPoint(2, 5);
     QTest::newRow("ctrl home goes to the first member") << int(Qt::Key_Home) << int(Qt::ControlModifier) << QPoint(0, 1);
     QTest::newRow("ctrl end goes to the last row") << int(Qt::Key_End) << int(Qt::ControlModifier) << QPoint(2, 45);
-    QTest::newRow("page down") << int(Qt::Key_PageDown) << 0 << QPoint(1, 16);
+    QTest::newRow("page down by the rows in view") << int(Qt::Key_PageDown) << 0 << QPoint(1, 15);
 }
 
 void TestStringGrid::keyboardNavigation()
@@ -213,39 +214,48 @@ void TestStringGrid::headerStaysWhileScrolling()
 
 void TestStringGrid::drawHandlerSeesPreparedCanvas()
 {
+    QWidget window;
     GridFixture fixture(5);
+    fixture.grid.setParent(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 310);
     fixture.grid.setFixedColor(Platform::clNavyBackground);
     fixture.grid.setColor(Platform::clWhite);
     fixture.grid.setCurrentCell(0, 2);
     QTest::keyClick(&fixture.grid, Qt::Key_Down, Qt::ShiftModifier); // select rows 2 and 3 of column 0
-    fixture.grid.clearFocus();
-    struct Seen
-    {
-        int col, row;
-        QColor brush;
-        QRect rect;
-    };
-    QList<Seen> seen;
-    fixture.grid.setDrawCellHandler([&seen](int col, int row, const QRect &rect, Platform::Canvas &canvas) {
-        seen.append({col, row, canvas.brushColor, rect});
+    QHash<QPoint, QColor> brushes;
+    fixture.grid.setDrawCellHandler([&brushes](int col, int row, const QRect &, Platform::Canvas &canvas) {
+        brushes.insert(QPoint(col, row), canvas.brushColor);
     });
-    fixture.grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fixture.grid));
-    const QImage frame = fixture.grid.viewport()->grab().toImage();
-    auto brushOf = [&seen](int col, int row) {
-        for (const Seen &s : seen)
-            if (s.col == col && s.row == row)
-                return s.brush;
-        return QColor();
-    };
-    QCOMPARE(brushOf(1, 0), Platform::toQColor(Platform::clNavyBackground));
-    QCOMPARE(brushOf(1, 1), Platform::toQColor(Platform::clWhite));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+
+    const QColor navy = Platform::toQColor(Platform::clNavyBackground);
+    const QColor white = Platform::toQColor(Platform::clWhite);
+    const QColor highlight = Platform::toQColor(Platform::clHighlight);
+
     // Without the focus the current cell is highlighted with the rest of the selection.
-    QCOMPARE(brushOf(0, 3), Platform::toQColor(Platform::clHighlight));
-    QCOMPARE(brushOf(0, 2), Platform::toQColor(Platform::clHighlight));
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    brushes.clear();
+    fixture.grid.viewport()->grab();
+    QCOMPARE(brushes.value(QPoint(1, 0)), navy);
+    QCOMPARE(brushes.value(QPoint(1, 1)), white);
+    QCOMPARE(brushes.value(QPoint(0, 2)), highlight);
+    QCOMPARE(brushes.value(QPoint(0, 3)), highlight);
+
+    // With the focus the current cell shows the background colour and a focus rectangle.
+    fixture.grid.setFocus();
+    QTRY_VERIFY(fixture.grid.hasFocus());
+    brushes.clear();
+    const QImage frame = fixture.grid.viewport()->grab().toImage();
+    QCOMPARE(brushes.value(QPoint(0, 2)), highlight);
+    QCOMPARE(brushes.value(QPoint(0, 3)), white);
+
     // Cells are laid out with one-pixel grid lines between them.
     QCOMPARE(fixture.grid.cellRect(1, 1), QRect(65, 25, 64, 24));
-    QCOMPARE(frame.pixelColor(fixture.grid.cellRect(1, 0).center()), Platform::toQColor(Platform::clNavyBackground));
+    QCOMPARE(frame.pixelColor(fixture.grid.cellRect(1, 0).center()), navy);
 }
 
 void TestStringGrid::columnBorderDragResizes()

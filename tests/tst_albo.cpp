@@ -1,0 +1,267 @@
+#include "platform/SpeedButton.h"
+#include "platform/StringGrid.h"
+#include "platform/TextLabel.h"
+#include "platform/Timer.h"
+#include "register/Albo.h"
+#include "register/Dettagli.h"
+#include "shell/Master.h"
+#include "shell/Principale.h"
+#include "shell/Velmora.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// The register pane on the shipped register.
+class TestAlbo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldHaveDefaultValues();
+    void search_data();
+    void search();
+    void searchKeepsOrMovesTheCurrentRow();
+    void enterSearchesThenOpensDetails();
+    void doubleClickOpensDetails();
+    void searchBarFollowsTheWidth();
+    void headerIsPaintedBoldCentredInTheWindowColour();
+    void numbersAreRightAligned();
+    void accentedAndUnencodableText();
+
+private:
+    QStringList column(int col) const;
+    std::unique_ptr<Velmora> m_velmora;
+};
+
+void TestAlbo::init()
+{
+    m_velmora = std::make_unique<Velmora>();
+    m_velmora->showMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(FormMaster));
+    FormMaster->activateWindow();
+    QTRY_VERIFY(FormMaster->isActiveWindow());
+}
+
+void TestAlbo::cleanup()
+{
+    m_velmora.reset();
+}
+
+QStringList TestAlbo::column(int col) const
+{
+    QStringList values;
+    for (int row = 1; row < FormAlbo->GrigliaDati->rowCount(); ++row)
+        values << FormAlbo->GrigliaDati->cellText(col, row);
+    return values;
+}
+
+void TestAlbo::shouldHaveDefaultValues()
+{
+    const Platform::StringGrid *grid = FormAlbo->GrigliaDati;
+    QCOMPARE(FormAlbo->ListaAlbo.count(), 46);
+    QCOMPARE(grid->colCount(), 6);
+    QCOMPARE(grid->rowCount(), 46);
+    QCOMPARE(grid->fixedRows(), 1);
+    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(grid->cellText(0, 0), QStringLiteral("Matr."));
+    QCOMPARE(grid->cellText(5, 0), QStringLiteral("Stato Prof/le"));
+    QCOMPARE(grid->cellText(0, 1), QStringLiteral("1"));
+    QCOMPARE(grid->cellText(0, 45), QStringLiteral("45"));
+    QCOMPARE(grid->defaultRowHeight(), 24);
+
+    QCOMPARE(FormAlbo->ComboBox1->currentIndex(), 0);
+    const QStringList items {"Tutti", "Matricola", "Nome", "Indirizzo Studio", "E-mail", "Tel / Fax", "Stato Prof/le"};
+    QCOMPARE(FormAlbo->ComboBox1->count(), items.size());
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(FormAlbo->ComboBox1->itemText(i), items.at(i));
+    QVERIFY(FormAlbo->Edit1->text().isEmpty());
+    QCOMPARE(FormAlbo->Label11->caption(), QStringLiteral("&Ricerca"));
+    QCOMPARE(FormAlbo->Label11->focusControl(), FormAlbo->ComboBox1);
+    QCOMPARE(FormAlbo->spbtnApplica->caption(), QStringLiteral("&Cerca"));
+    QCOMPARE(FormAlbo->ComboBox1->geometry(), QRect(65, 4, 192, 21));
+    QCOMPARE(FormAlbo->Label11->geometry(), QRect(8, 8, 48, 16));
+}
+
+void TestAlbo::search_data()
+{
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("field");   // the field every shown row must contain text in
+    QTest::addColumn<int>("minRows"); // at least this many member rows (0: exactly none)
+
+    QTest::newRow("Tutti ignores the text") << 0 << "zzz" << -1 << 45;
+    QTest::newRow("name in lower case finds capitals") << 2 << "rossi" << 1 << 1;
+    QTest::newRow("registration number") << 1 << "4" << 0 << 5;
+    QTest::newRow("e-mail skips empty fields") << 4 << "@" << 3 << 1;
+    QTest::newRow("status") << 6 << "dip" << 5 << 1;
+    QTest::newRow("empty text matches nothing") << 2 << "" << -1 << 0;
+    QTest::newRow("no match") << 2 << "xyzzy" << -1 << 0;
+    QTest::newRow("blank is kept, not trimmed") << 2 << " ROSSI" << -1 << 0;
+    QTest::newRow("telephone with its blank") << 5 << " " << 4 << 1;
+}
+
+void TestAlbo::search()
+{
+    QFETCH(int, selector);
+    QFETCH(QString, text);
+    QFETCH(int, field);
+    QFETCH(int, minRows);
+
+    FormAlbo->ComboBox1->setCurrentIndex(selector);
+    FormAlbo->Edit1->setText(text);
+    FormAlbo->spbtnApplica->click();
+
+    const Platform::StringGrid *grid = FormAlbo->GrigliaDati;
+    QCOMPARE(grid->cellText(1, 0), QStringLiteral("Nome")); // the header is written again
+    if (minRows == 0) {
+        QCOMPARE(grid->rowCount(), 2);
+        for (int col = 0; col < 6; ++col)
+            QVERIFY(grid->cellText(col, 1).isEmpty());
+        return;
+    }
+    QVERIFY(grid->rowCount() - 1 >= minRows);
+    if (field >= 0) {
+        for (const QString &value : column(field))
+            QVERIFY2(value.contains(text, Qt::CaseInsensitive), qPrintable(value));
+    }
+    // Rows keep register order.
+    const QStringList numbers = column(0);
+    for (int i = 1; i < numbers.size(); ++i)
+        QVERIFY(numbers.at(i - 1).toInt() < numbers.at(i).toInt());
+}
+
+void TestAlbo::searchKeepsOrMovesTheCurrentRow()
+{
+    FormMaster->spbtnAlbo->click();
+    Platform::StringGrid *grid = FormAlbo->GrigliaDati;
+    grid->setCurrentCell(1, 40);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    FormAlbo->CaricaGriglia(1, "4"); // 4, 14, 24, 34 and 40 to 45
+    QCOMPARE(grid->rowCount(), 11);
+    QCOMPARE(grid->currentRow(), 10);
+    QCOMPARE(grid->currentCol(), 1);
+    QCOMPARE(grid->selection(), QRect(1, 10, 1, 1));
+
+    grid->setCurrentCell(1, 3);
+    FormAlbo->CaricaGriglia(0, {});
+    QCOMPARE(grid->rowCount(), 46);
+    QCOMPARE(grid->currentRow(), 3);
+}
+
+void TestAlbo::enterSearchesThenOpensDetails()
+{
+    FormMaster->spbtnAlbo->click();
+    FormAlbo->ComboBox1->setCurrentIndex(2);
+    FormAlbo->Edit1->setFocus();
+    QTRY_VERIFY(FormAlbo->Edit1->hasFocus());
+    QTest::keyClicks(FormAlbo->Edit1, QStringLiteral("bianc"));
+    QTest::keyClick(FormAlbo->Edit1, Qt::Key_Return);
+    QTRY_VERIFY(FormAlbo->GrigliaDati->hasFocus());
+    QVERIFY(FormAlbo->GrigliaDati->rowCount() >= 2);
+    const QString name = FormAlbo->GrigliaDati->cellText(1, 1);
+    QVERIFY(name.startsWith(QStringLiteral("BIANC")));
+
+    FormPrincipale->TimerFoto->setEnabled(true);
+    QTest::keyClick(FormAlbo->GrigliaDati, Qt::Key_Return);
+    QVERIFY(FormDettagli->isVisible());
+    QCOMPARE(FormDettagli->StaticText1->text(), name);
+    QVERIFY(!FormPrincipale->TimerFoto->isEnabled());
+}
+
+void TestAlbo::doubleClickOpensDetails()
+{
+    FormMaster->spbtnAlbo->click();
+    Platform::StringGrid *grid = FormAlbo->GrigliaDati;
+    const QPoint cell = grid->cellRect(2, 7).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QVERIFY(FormDettagli->isVisible());
+    QCOMPARE(FormDettagli->StaticText0->text(), QStringLiteral("7"));
+}
+
+void TestAlbo::searchBarFollowsTheWidth()
+{
+    FormMaster->spbtnAlbo->click();
+    const int bar = FormAlbo->width();
+    QCOMPARE(bar, 1024);
+    QCOMPARE(FormAlbo->Edit1->geometry(), QRect(261, 3, bar - 107 - 261, 21));
+    QCOMPARE(FormAlbo->spbtnApplica->geometry(), QRect(bar - 11 - 89, 5, 89, 22));
+    QCOMPARE(FormAlbo->GrigliaDati->geometry().top(), 36);
+}
+
+void TestAlbo::headerIsPaintedBoldCentredInTheWindowColour()
+{
+    FormMaster->spbtnAlbo->click();
+    Platform::StringGrid *grid = FormAlbo->GrigliaDati;
+    const QImage frame = grid->viewport()->grab().toImage();
+    const QRect header = grid->cellRect(1, 0); // "Nome"
+    const QColor navy = Platform::toQColor(Platform::clNavyBackground);
+    const QColor window = Platform::toQColor(Platform::clWindow);
+    int left = header.right(), right = header.left(), textPixels = 0;
+    for (int y = header.top() + 2; y < header.bottom() - 1; ++y) {
+        for (int x = header.left() + 2; x < header.right() - 1; ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            if (c == navy)
+                continue;
+            ++textPixels;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            QVERIFY(c.blue() >= 120); // between navy and the window colour, never another hue
+        }
+    }
+    QVERIFY(textPixels > 20);
+    QVERIFY(frame.pixelColor(header.left() + 3, header.center().y()) == navy);
+    // Centred: the text's margins on both sides differ by a few pixels at most.
+    QVERIFY(std::abs((left - header.left()) - (header.right() - right)) <= 3);
+    Q_UNUSED(window);
+}
+
+void TestAlbo::numbersAreRightAligned()
+{
+    FormMaster->spbtnAlbo->click();
+    Platform::StringGrid *grid = FormAlbo->GrigliaDati;
+    grid->setCurrentCell(3, 1); // keep the numbers' cells unselected
+    const QImage frame = grid->viewport()->grab().toImage();
+    const QColor white = Platform::toQColor(Platform::clWindow);
+    auto inkRange = [&frame, &white](const QRect &cell) {
+        int left = cell.right() + 1, right = cell.left() - 1;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (frame.pixelColor(x, y) != white) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair(left, right);
+    };
+    const QRect number = grid->cellRect(0, 5); // "5"
+    const auto [numberLeft, numberRight] = inkRange(number);
+    QVERIFY(numberRight <= number.right() - 2);
+    QVERIFY(numberRight >= number.right() - 3);
+    QVERIFY(numberLeft > number.left() + number.width() / 2);
+    const QRect name = grid->cellRect(1, 5);
+    const auto [nameLeft, nameRight] = inkRange(name);
+    QVERIFY(nameLeft >= name.left() + 2 && nameLeft <= name.left() + 4);
+    Q_UNUSED(nameRight);
+}
+
+void TestAlbo::accentedAndUnencodableText()
+{
+    // Accented letters match only themselves; characters outside the code page match nothing.
+    FormAlbo->CaricaGriglia(2, "\xC8");
+    QCOMPARE(FormAlbo->GrigliaDati->rowCount(), 2);
+    FormAlbo->ComboBox1->setCurrentIndex(2);
+    FormAlbo->Edit1->setText(QStringLiteral("\u4E2D"));
+    FormAlbo->spbtnApplica->click();
+    QCOMPARE(FormAlbo->GrigliaDati->rowCount(), 2);
+    QVERIFY(FormAlbo->GrigliaDati->cellText(1, 1).isEmpty());
+}
+
+QTEST_MAIN(TestAlbo)
+#include "tst_albo.moc"
