@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSize>
+
+// The arithmetic and drawing of a picture show's transition, free of widgets so
+// that tests and benchmarks can call it directly.
+namespace Platform {
+
+// The transition in which the whole new picture is squeezed into a band at the
+// left edge that widens frame by frame until it covers the old image.
+inline constexpr int SqueezeInFromLeft = 2;
+
+inline constexpr int DefaultTransitionStep = 4;   // percent per frame
+inline constexpr int DefaultTransitionDelay = 40; // milliseconds per frame
+
+// The percentages of a transition's frames: step, 2 step, 3 step, … below 100,
+// then 100. A step outside 1..100 is taken as the nearer of the two. Every style
+// but SqueezeInFromLeft is a plain swap, one frame at 100 percent.
+QList<int> transitionPercents(int style, int step);
+
+// The width of the band at percent of a picture width pictureWidth: truncated,
+// percent * pictureWidth / 100, with percent held to 0..100.
+int bandWidth(int percent, int pictureWidth);
+
+// How long to wait after a frame that took frameMs milliseconds: what is left of
+// delay, and nothing once the frame took as long or longer.
+int frameWait(int delay, qint64 frameMs);
+
+// Where a frame of frameSize stands in a control of controlSize: over the whole
+// control when stretched, else at its own size, centred.
+QRect frameRect(const QSize &controlSize, const QSize &frameSize, bool stretch);
+
+// The frame at percent: oldImage with the whole of picture squeezed into a band at
+// the left edge, as high as the picture and bandWidth(percent) wide. The frame has
+// the picture's size; an old image of another size is first scaled to it, and a
+// missing one stands as black.
+QImage composeFrame(const QImage &oldImage, const QImage &picture, int percent);
+
+} // namespace Platform

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Draws the home pane's pictures into resources/pictures/:
+#   foto1.jpg, foto2.jpg  the slideshow's two pictures, 350 x 200
+#   logo.jpg              the placeholder for the order's logo behind the slideshow, 350 x 200
+#   logotipo.bmp          the order's logotype on the pane's navy, 120 x 19, 24 bits
+#   produttore.gif        the producer's logotype, transparent background, 120 x 20
+# Needs qt6-base-dev, fonts-liberation2 and ImageMagick (Qt writes no GIF).
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+out="$root/resources/pictures"
+build=$(mktemp -d)
+trap 'rm -rf "$build"' EXIT
+
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target draw_pictures >/dev/null
+mkdir -p "$out"
+QT_QPA_PLATFORM=offscreen "$build/draw_pictures" "$out" "$build/produttore.png"
+
+# GIF keeps one transparent colour; the drawing already set every pixel either
+# fully transparent or opaque.
+convert "$build/produttore.png" -background none -alpha on \
+    +dither -colors 64 -transparent-color '#000078' "$out/produttore.gif"
+
+identify "$out"/foto1.jpg "$out"/foto2.jpg "$out"/logo.jpg "$out"/logotipo.bmp "$out"/produttore.gif
