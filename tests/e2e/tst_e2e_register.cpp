@@ -1,0 +1,138 @@
+#include "XSession.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int NavBar = 33;
+constexpr int SearchBar = 36;
+constexpr int RowPitch = 25;            // 24-pixel rows and a grid line
+constexpr int GridTop = NavBar + SearchBar + 1; // inside the grid's one-pixel border
+constexpr QRect NameColumn(42, 0, 200, 0);
+
+bool isWhite(QRgb c)
+{
+    return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
+}
+
+bool isNavy(QRgb c)
+{
+    return qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) > 100 && qBlue(c) < 140;
+}
+
+// Whether grid row `row` shows dark text in the name column.
+bool rowHasText(const QImage &shot, int row)
+{
+    const int top = GridTop + row * RowPitch + 2;
+    for (int y = top; y < top + 20; ++y)
+        for (int x = NameColumn.left(); x < NameColumn.left() + NameColumn.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
+bool showsTable(const QImage &shot)
+{
+    return isWhite(shot.pixel(600, GridTop + 3 * RowPitch + 1)) && rowHasText(shot, 1);
+}
+
+} // namespace
+
+// The real viewer on a real X server, driven by key presses and clicks.
+class TestE2eRegister : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowCoversTheScreen();
+    void searchNarrowsTheTableAndEnterOpensTheDetails();
+    void doubleClickOpensTheDetails();
+    void plainUInTheGridEndsTheProgram();
+
+private:
+    std::unique_ptr<XSession> m_session;
+};
+
+void TestE2eRegister::init()
+{
+    m_session = std::make_unique<XSession>(QStringLiteral(VELMORA_BINARY), QSize(1024, 768));
+    QVERIFY2(m_session->error().isEmpty(), qPrintable(m_session->error()));
+}
+
+void TestE2eRegister::cleanup()
+{
+    m_session.reset();
+}
+
+void TestE2eRegister::windowCoversTheScreen()
+{
+    QCOMPARE(m_session->windowGeometry(), QRect(0, 0, 1024, 768));
+    const QImage shot = m_session->screenshot();
+    QCOMPARE(shot.size(), QSize(1024, 768));
+    QVERIFY(!showsTable(shot)); // the home pane is in front at start
+}
+
+void TestE2eRegister::searchNarrowsTheTableAndEnterOpensTheDetails()
+{
+    m_session->key(QStringLiteral("alt+a"));
+    bool met = false;
+    QImage shot = m_session->waitForScreen(showsTable, 5000, &met);
+    QVERIFY2(met, "Alt+A did not show the register");
+    for (int row = 1; row <= 20; ++row)
+        QVERIFY2(rowHasText(shot, row), qPrintable(QStringLiteral("row %1 is empty").arg(row)));
+
+    // Alt+R to the field selector, down to "Nome", Tab to the text, type and confirm.
+    m_session->key(QStringLiteral("alt+r"));
+    m_session->key(QStringLiteral("Down"));
+    m_session->key(QStringLiteral("Down"));
+    m_session->key(QStringLiteral("Tab"));
+    m_session->type(QStringLiteral("rossi"));
+    m_session->key(QStringLiteral("Return"));
+    shot = m_session->waitForScreen([](const QImage &s) { return rowHasText(s, 1) && !rowHasText(s, 2); }, 5000, &met);
+    QVERIFY2(met, "the search did not narrow the table to one member");
+
+    // The focus is in the grid now: Enter opens the member's details.
+    m_session->key(QStringLiteral("Return"));
+    shot = m_session->waitForScreen(
+        [](const QImage &s) { return isWhite(s.pixel(900, NavBar + 38 + 10)) && isNavy(s.pixel(60, NavBar + 300)); },
+        5000, &met);
+    if (!met)
+        shot.save(QStringLiteral("/tmp/e2e-details.png"));
+    QVERIFY2(met, "Enter in the grid did not show the details");
+    bool nameShown = false;
+    for (int x = 140; x < 400 && !nameShown; ++x)
+        for (int y = NavBar + 40; y < NavBar + 56 && !nameShown; ++y)
+            nameShown = qGray(shot.pixel(x, y)) < 100;
+    QVERIFY2(nameShown, "the name box is empty");
+}
+
+void TestE2eRegister::doubleClickOpensTheDetails()
+{
+    m_session->key(QStringLiteral("alt+a"));
+    bool met = false;
+    m_session->waitForScreen(showsTable, 5000, &met);
+    QVERIFY(met);
+    m_session->click(QPoint(300, GridTop + 3 * RowPitch + 12), 2);
+    m_session->waitForScreen(
+        [](const QImage &s) { return isWhite(s.pixel(140, NavBar + 14 + 10)) && isNavy(s.pixel(60, NavBar + 300)); },
+        5000, &met);
+    QVERIFY2(met, "a double click did not show the details");
+}
+
+void TestE2eRegister::plainUInTheGridEndsTheProgram()
+{
+    m_session->key(QStringLiteral("alt+a"));
+    bool met = false;
+    m_session->waitForScreen(showsTable, 5000, &met);
+    QVERIFY(met);
+    m_session->key(QStringLiteral("u"));
+    QVERIFY2(m_session->waitForExit(5000), "U did not end the program");
+}
+
+QTEST_GUILESS_MAIN(TestE2eRegister)
+#include "tst_e2e_register.moc"
