@@ -109,25 +109,25 @@ void AlignLayout::setGeometry(const QRect &rect)
             const QSize own = size(entry);
             switch (pass) {
             case Align::Top: {
-                const int h = std::min(own.height(), std::max(0, client.height()));
+                const int h = own.height();
                 place(entry, QRect(client.left(), client.top(), client.width(), h));
                 client.setTop(client.top() + h);
                 break;
             }
             case Align::Bottom: {
-                const int h = std::min(own.height(), std::max(0, client.height()));
+                const int h = own.height();
                 place(entry, QRect(client.left(), client.bottom() + 1 - h, client.width(), h));
                 client.setBottom(client.bottom() - h);
                 break;
             }
             case Align::Left: {
-                const int w = std::min(own.width(), std::max(0, client.width()));
+                const int w = own.width();
                 place(entry, QRect(client.left(), client.top(), w, client.height()));
                 client.setLeft(client.left() + w);
                 break;
             }
             case Align::Right: {
-                const int w = std::min(own.width(), std::max(0, client.width()));
+                const int w = own.width();
                 place(entry, QRect(client.right() + 1 - w, client.top(), w, client.height()));
                 client.setRight(client.right() - w);
                 break;

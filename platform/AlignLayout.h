@@ -17,7 +17,9 @@ enum class Align { None, Top, Bottom, Left, Right, Client };
 // Lays out a widget's children the way the forms were designed: edge-aligned
 // children first (top, bottom, left, right, then client, each in the order they
 // were added) inside the contents margins, then free children by their anchors,
-// relative to the whole widget. It never constrains its widget's size.
+// relative to the whole widget. An edge-aligned child keeps its own size across
+// even when the space is short, so the size it was given survives a narrow
+// moment. The layout never constrains its widget's size.
 class AlignLayout final : public QLayout
 {
     Q_OBJECT
