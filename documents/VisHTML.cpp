@@ -1,0 +1,109 @@
+#include "documents/VisHTML.h"
+
+#include "documents/LocalDocuments.h"
+#include "platform/AlignLayout.h"
+#include "platform/DesktopOpener.h"
+#include "platform/HtmlViewer.h"
+#include "platform/Panel.h"
+#include "platform/Resources.h"
+#include "shell/Master.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
+
+TFormHTML *FormHTML = nullptr;
+
+namespace {
+
+// The lines of the main window's hidden memo: the local document list.
+QStringList localDocumentList()
+{
+    QStringList lines;
+    if (!FormMaster || !FormMaster->Memo1)
+        return lines;
+    const QTextDocument *memo = FormMaster->Memo1->document();
+    for (QTextBlock block = memo->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines;
+}
+
+} // namespace
+
+TFormHTML::TFormHTML(QWidget *parent)
+    : Platform::Form(parent)
+{
+    setObjectName(QStringLiteral("FormHTML"));
+    setWindowTitle(QStringLiteral("Visualizzatore documenti"));
+    setColor(Platform::clNavyBackground);
+
+    Panel1 = new Platform::Panel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setBevels(Platform::Bevel::None, Platform::Bevel::None);
+    Platform::setAlign(Panel1, Platform::Align::Client);
+
+    HTML = new Platform::HtmlViewer(Panel1);
+    HTML->setObjectName(QStringLiteral("HTML"));
+    HTML->setDefBackground(Platform::clNavyBackground);
+    HTML->setDefFontName(QStringLiteral("Times New Roman"));
+    HTML->setDefPreFontName(QStringLiteral("Courier New"));
+    HTML->setDefFontColor(Platform::clWhite);
+    HTML->setDefHotSpotColor(Platform::clAqua);
+    HTML->setDefVisitedLinkColor(Platform::clSilver);
+    HTML->setNoSelect(true);
+    HTML->setBorderStyle(Platform::HtmlViewer::BorderStyle::Focused);
+    Platform::setAlign(HTML, Platform::Align::Client);
+    HTML->setOnHotSpotClick([this](QObject *sender, const QString &src, bool &handled) {
+        HTMLHotSpotClick(sender, src, handled);
+    });
+
+    FormCreate();
+}
+
+TFormHTML::~TFormHTML() = default;
+
+void TFormHTML::FormCreate()
+{
+    if (FormMaster)
+        placeAsPaneIn(FormMaster->PnlMaster);
+}
+
+void TFormHTML::HTMLHotSpotClick(QObject *, const QString &SRC, bool &Handled)
+{
+    const QString upper = Documents::asciiUpper(SRC);
+    if (!Documents::isWebLink(upper)) {
+        Handled = false;
+        return;
+    }
+    if (DocumentoValido(NomeDocumento(upper))) {
+        // The entry found in "Documenti" is opened, the name matched as Windows
+        // would, whatever the case in which the link writes it.
+        const QString path = Documents::findEntryIgnoringCase(Documents::documentsFolder(), NomeDocumento(upper));
+        if (!path.isEmpty())
+            Platform::DesktopOpener::open(QUrl::fromLocalFile(path));
+    }
+    Handled = true;
+}
+
+QString TFormHTML::NomeDocumento(const QString &Link) const
+{
+    return Documents::documentName(Link);
+}
+
+bool TFormHTML::DocumentoValido(const QString &Name) const
+{
+    return !Documents::validDocumentPath(localDocumentList(), Documents::documentsFolder(), Name).isEmpty();
+}
+
+bool LoadDocument(const QString &resourceName)
+{
+    if (!FormHTML || !FormHTML->HTML)
+        return false;
+    std::optional<Platform::Resource> resource = Platform::Resource::find(u"HTML", resourceName);
+    if (!resource)
+        return false;
+    const QByteArrayView bytes = resource->bytes();
+    FormHTML->HTML->LoadFromBuffer(bytes.data(), bytes.size());
+    resource->release();
+    return true;
+}
