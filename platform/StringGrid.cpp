@@ -128,6 +128,11 @@ void StringGrid::setFontColor(ColorValue color)
     viewport()->update();
 }
 
+void StringGrid::reserveRows(int rows)
+{
+    m_cells.reserve(size_t(std::max(rows, 0)) * size_t(m_colCount));
+}
+
 void StringGrid::setCell(int col, int row, QByteArrayView text)
 {
     if (col < 0 || col >= m_colCount || row < 0)

@@ -52,6 +52,8 @@ public:
     void setColor(ColorValue color);
     void setFontColor(ColorValue color);
 
+    // Makes room for rows rows at once, for a caller about to write that many.
+    void reserveRows(int rows);
     // A cell beyond the row count may be written; it shows once the count covers it.
     void setCell(int col, int row, QByteArrayView text);
     QByteArrayView cell(int col, int row) const;

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 
+#include <limits>
+
 TFormAlbo *FormAlbo = nullptr;
 
 namespace {
@@ -146,6 +148,7 @@ QByteArrayView TFormAlbo::LeggiCampo(qint32 l, qint32 n) const
 void TFormAlbo::CaricaGriglia(qint32 selector, QByteArrayView text)
 {
     const int columns = GrigliaDati->colCount();
+    GrigliaDati->reserveRows(int(std::min<qsizetype>(ListaAlbo.count() + 1, std::numeric_limits<int>::max())));
     for (int col = 0; col < columns; ++col) {
         GrigliaDati->setCell(col, 0, LeggiCampo(0, col));
         GrigliaDati->setCell(col, 1, {});

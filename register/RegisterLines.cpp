@@ -1,6 +1,8 @@
 #include "register/RegisterLines.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 RegisterLines RegisterLines::fromText(QByteArrayView text)
 {
@@ -11,20 +13,29 @@ RegisterLines RegisterLines::fromText(QByteArrayView text)
     lines.m_text = text.toByteArray();
 
     const char *const begin = lines.m_text.constData();
-    const qsizetype size = lines.m_text.size();
-    qsizetype pos = 0;
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && begin[end] != '\r' && begin[end] != '\n')
-            ++end;
-        lines.m_lines.push_back({pos, end - pos});
-        pos = end;
-        if (pos < size && begin[pos] == '\r')
-            ++pos;
-        if (pos < size && begin[pos] == '\n')
-            ++pos;
-    }
-    lines.m_lines.shrink_to_fit();
+    const qsizetype size = std::min<qsizetype>(lines.m_text.size(), std::numeric_limits<quint32>::max());
+
+    // Count first, so the line table is allocated once at its exact size.
+    auto scan = [begin, size](auto &&onLine) {
+        qsizetype pos = 0;
+        while (pos < size) {
+            qsizetype end = pos;
+            while (end < size && begin[end] != '\r' && begin[end] != '\n')
+                ++end;
+            onLine(pos, end);
+            pos = end;
+            if (pos < size && begin[pos] == '\r')
+                ++pos;
+            if (pos < size && begin[pos] == '\n')
+                ++pos;
+        }
+    };
+    size_t count = 0;
+    scan([&count](qsizetype, qsizetype) { ++count; });
+    lines.m_lines.reserve(count);
+    scan([&lines](qsizetype start, qsizetype end) {
+        lines.m_lines.push_back({quint32(start), quint32(end - start)});
+    });
     return lines;
 }
 

@@ -23,10 +23,12 @@ public:
     qsizetype memoryUsed() const;
 
 private:
+    // 32-bit offsets keep the table small; a text beyond 4 GiB is cut at the
+    // last line that starts and ends below that.
     struct Span
     {
-        qsizetype start;
-        qsizetype length;
+        quint32 start;
+        quint32 length;
     };
 
     QByteArray m_text;
