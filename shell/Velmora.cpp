@@ -21,6 +21,14 @@ std::unique_ptr<Form> create(Form *&global)
     return form;
 }
 
+// Destroys one form and clears its global, so nothing reaches a form that is gone.
+template<typename Form>
+void destroy(std::unique_ptr<Form> &form, Form *&global)
+{
+    form.reset();
+    global = nullptr;
+}
+
 } // namespace
 
 Velmora::Velmora()
@@ -37,18 +45,12 @@ Velmora::Velmora()
 
 Velmora::~Velmora()
 {
-    m_foto.reset();
-    FormFoto = nullptr;
-    m_html.reset();
-    FormHTML = nullptr;
-    m_dettagli.reset();
-    FormDettagli = nullptr;
-    m_albo.reset();
-    FormAlbo = nullptr;
-    m_principale.reset();
-    FormPrincipale = nullptr;
-    m_master.reset();
-    FormMaster = nullptr;
+    destroy(m_foto, FormFoto);
+    destroy(m_html, FormHTML);
+    destroy(m_dettagli, FormDettagli);
+    destroy(m_albo, FormAlbo);
+    destroy(m_principale, FormPrincipale);
+    destroy(m_master, FormMaster);
 }
 
 void Velmora::showMainWindow()

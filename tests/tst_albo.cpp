@@ -7,6 +7,7 @@
 #include "shell/Master.h"
 #include "shell/Principale.h"
 #include "shell/Velmora.h"
+#include "VelmoraTesting.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -42,11 +43,7 @@ private:
 
 void TestAlbo::init()
 {
-    m_velmora = std::make_unique<Velmora>();
-    m_velmora->showMainWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(FormMaster));
-    FormMaster->activateWindow();
-    QTRY_VERIFY(FormMaster->isActiveWindow());
+    QVERIFY(startVelmora(m_velmora));
 }
 
 void TestAlbo::cleanup()

@@ -7,6 +7,7 @@
 #include "shell/Master.h"
 #include "shell/Principale.h"
 #include "shell/Velmora.h"
+#include "VelmoraTesting.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -39,9 +40,7 @@ private:
 
 void TestDettagli::init()
 {
-    m_velmora = std::make_unique<Velmora>();
-    m_velmora->showMainWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(FormMaster));
+    QVERIFY(startVelmora(m_velmora));
 }
 
 void TestDettagli::cleanup()

@@ -8,6 +8,7 @@
 #include "shell/Master.h"
 #include "shell/Principale.h"
 #include "shell/Velmora.h"
+#include "VelmoraTesting.h"
 
 #include <QComboBox>
 #include <QEventLoop>
@@ -44,11 +45,7 @@ private:
 
 void TestMaster::init()
 {
-    m_velmora = std::make_unique<Velmora>();
-    m_velmora->showMainWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(FormMaster));
-    FormMaster->activateWindow();
-    QTRY_VERIFY(FormMaster->isActiveWindow());
+    QVERIFY(startVelmora(m_velmora));
 }
 
 void TestMaster::cleanup()
@@ -166,11 +163,7 @@ void TestMaster::navigationShowsPanes()
     auto *shown = FormMaster->findChild<QWidget *>(pane);
     QVERIFY(shown->isVisible());
     // In front: the topmost child of the host at its centre.
-    const QPoint centre = FormMaster->PnlMaster->rect().center();
-    QWidget *top = FormMaster->PnlMaster->childAt(centre);
-    while (top && top->parentWidget() != FormMaster->PnlMaster)
-        top = top->parentWidget();
-    QCOMPARE(top, shown);
+    QCOMPARE(paneInFront(), shown);
     QCOMPARE(FormPrincipale->TimerFoto->isEnabled(), slideshow);
     if (pane == QLatin1String("FormAlbo"))
         QVERIFY(FormAlbo->GrigliaDati->hasFocus());
@@ -238,11 +231,7 @@ void TestMaster::accelerators()
     QTest::keyClick(target, Qt::Key(key), alt ? Qt::AltModifier : Qt::NoModifier);
     auto *shown = FormMaster->findChild<QWidget *>(pane);
     QVERIFY(shown->isVisible());
-    const QPoint centre = FormMaster->PnlMaster->rect().center();
-    QWidget *top = FormMaster->PnlMaster->childAt(centre);
-    while (top && top->parentWidget() != FormMaster->PnlMaster)
-        top = top->parentWidget();
-    QCOMPARE(top, shown);
+    QCOMPARE(paneInFront(), shown);
 }
 
 void TestMaster::plainLettersGoToTheSearchBox()

@@ -14,6 +14,7 @@
 #include "shell/Master.h"
 #include "shell/Principale.h"
 #include "shell/Velmora.h"
+#include "VelmoraTesting.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -56,9 +57,7 @@ void TestPrincipale::init()
         m_opened << url;
         return true;
     });
-    m_velmora = std::make_unique<Velmora>();
-    m_velmora->showMainWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(FormMaster));
+    QVERIFY(startVelmora(m_velmora));
 }
 
 void TestPrincipale::cleanup()
