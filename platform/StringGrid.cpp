@@ -218,12 +218,13 @@ void StringGrid::makeVisible(int col, int row)
     updateScrollBars();
 }
 
+// The bars' own signals stay connected: the scroll area shows and hides a bar as
+// its range changes, and a new value scrolls the view through scrollContentsBy().
 void StringGrid::updateScrollBars()
 {
     const int scrollableRows = m_rowCount - m_fixedRows;
     const int rows = visibleRows();
     QScrollBar *vertical = verticalScrollBar();
-    const QSignalBlocker blockVertical(vertical);
     vertical->setRange(0, std::max(0, scrollableRows - rows));
     vertical->setPageStep(rows);
     vertical->setSingleStep(1);
@@ -239,7 +240,6 @@ void StringGrid::updateScrollBars()
         lastLeft = col;
     }
     QScrollBar *horizontal = horizontalScrollBar();
-    const QSignalBlocker blockHorizontal(horizontal);
     horizontal->setRange(0, lastLeft);
     horizontal->setPageStep(visibleCols());
     horizontal->setSingleStep(1);

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -191,6 +192,10 @@ void TestAlbo::searchBarFollowsTheWidth()
     QCOMPARE(FormAlbo->Edit1->geometry(), QRect(261, 3, bar - 107 - 261, 21));
     QCOMPARE(FormAlbo->spbtnApplica->geometry(), QRect(bar - 11 - 89, 5, 89, 22));
     QCOMPARE(FormAlbo->GrigliaDati->geometry().top(), 36);
+    // The six columns fit the window's width: no horizontal scroll bar, a vertical one.
+    QTRY_VERIFY(FormAlbo->GrigliaDati->verticalScrollBar()->isVisible());
+    QCOMPARE(FormAlbo->GrigliaDati->horizontalScrollBar()->maximum(), 0);
+    QTRY_VERIFY(!FormAlbo->GrigliaDati->horizontalScrollBar()->isVisible());
 }
 
 void TestAlbo::headerIsPaintedBoldCentredInTheWindowColour()
