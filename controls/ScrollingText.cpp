@@ -74,7 +74,7 @@ TScrollingText::~TScrollingText()
     FadeBitmap = QImage();
     BufferBitmap = QImage();
     TextBitmap = QImage();
-    TextSprite = QImage();
+    ShownBitmap = QImage();
 }
 
 void TScrollingText::Loaded()
@@ -239,12 +239,13 @@ void TScrollingText::RebuildBitmaps()
         }
     }
 
-    // The see-through form of the strip: key pixels transparent, band pixels opaque.
-    TextSprite = TextBitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The strip as it shows between the ramps, where the text takes the font colour.
+    ShownBitmap = TextBitmap.copy();
     const QRgb key = rgbOf(FKeyColor);
-    for (int y = 0; y < TextSprite.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(TextSprite.scanLine(y));
-        std::replace(line, line + TextSprite.width(), key, QRgb(0));
+    const QRgb fontRgb = rgbOf(FFontColor);
+    for (int y = 0; y < ShownBitmap.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(ShownBitmap.scanLine(y));
+        std::replace(line, line + ShownBitmap.width(), key, fontRgb);
     }
 
     BuildFadeBitmap();
@@ -276,21 +277,44 @@ void TScrollingText::ComposeFrame()
 {
     if (BufferBitmap.isNull())
         return;
-    QPainter painter(&BufferBitmap);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, FadeBitmap);
+    // Only the part of the strip over the frame is read, so a tick costs the same
+    // however long the text is. Between the ramps the text shows in the font colour,
+    // so that part is a plain copy of ShownBitmap; only the ramp columns pick, pixel
+    // by pixel, the ramp where the strip holds the key colour.
+    const int w = BufferBitmap.width();
+    const std::int64_t pos = FScrollPos;
+    const int left = int(std::clamp<std::int64_t>(pos, 0, w));
+    const int right = int(std::clamp<std::int64_t>(pos + TextBitmap.width(), left, w));
+    const int edge = std::clamp(FEdgeFadeWidth, 0, w);
+    const int middleLeft = edge;
+    const int middleRight = std::max(edge, w - edge);
+    const QRgb key = rgbOf(FKeyColor);
 
-    // Only the part of the strip over the frame is drawn, so a tick costs the same
-    // however long the text is.
-    const std::int64_t left = std::max<std::int64_t>(FScrollPos, 0);
-    const std::int64_t right =
-        std::min<std::int64_t>(std::int64_t(FScrollPos) + TextSprite.width(), BufferBitmap.width());
-    if (left >= right)
-        return;
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QRect source(int(left - FScrollPos), 0, int(right - left),
-                       std::min(TextSprite.height(), BufferBitmap.height()));
-    painter.drawImage(QPoint(int(left), 0), TextSprite, source);
+    for (int y = 0; y < BufferBitmap.height(); ++y) {
+        auto *out = reinterpret_cast<QRgb *>(BufferBitmap.scanLine(y));
+        const auto *fade = reinterpret_cast<const QRgb *>(FadeBitmap.constScanLine(y));
+        if (left >= right || y >= TextBitmap.height()) {
+            std::copy_n(fade, w, out);
+            continue;
+        }
+        const auto *strip = reinterpret_cast<const QRgb *>(TextBitmap.constScanLine(y));
+        const auto *shown = reinterpret_cast<const QRgb *>(ShownBitmap.constScanLine(y));
+        auto keyed = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                const QRgb pixel = strip[x - pos];
+                out[x] = pixel == key ? fade[x] : pixel;
+            }
+        };
+        auto plain = [&](int from, int to) {
+            if (from < to)
+                std::copy(shown + (from - pos), shown + (to - pos), out + from);
+        };
+        std::copy(fade, fade + left, out);
+        keyed(left, std::min(right, middleLeft));
+        plain(std::max(left, middleLeft), std::min(right, middleRight));
+        keyed(std::max(left, middleRight), right);
+        std::copy(fade + right, fade + w, out + right);
+    }
 }
 
 void TScrollingText::paintEvent(QPaintEvent *)

@@ -18,9 +18,12 @@ enum TTextDirection : std::uint8_t { tdLeftToRight, tdRightToLeft };
 // colour over the outermost EdgeFadeWidth columns at each side.
 //
 // The text is rendered once per rebuild into a strip (TextBitmap) three parts wide:
-// a band as wide as the control, the text, another such band. A tick only slides that
-// strip over the ramp image (FadeBitmap) in an off-screen frame and copies the frame
-// to the control, so the moving text neither flickers nor costs any text work.
+// a band as wide as the control, the text, another such band. A tick only lays that
+// strip over the ramp image (FadeBitmap), the ramp showing through the text's key-colour
+// pixels, into an off-screen frame, and copies the frame to the control; so the moving
+// text neither flickers nor costs any text work. Between the ramps, where the ramp is
+// the plain font colour, the frame is copied from the strip as it shows there
+// (ShownBitmap), so a tick costs little more than two copies of the control's pixels.
 //
 // A form sets the properties and then calls Loaded(), which rebuilds the images and puts
 // the text at its entry side; moves and resizes before that do not rebuild. Qt tells a
@@ -111,8 +114,8 @@ private:
     QImage FadeBitmap;
     QImage BufferBitmap;
     QImage TextBitmap;
-    // TextBitmap with its key pixels transparent: the see-through mask, made once per rebuild.
-    QImage TextSprite;
+    // TextBitmap with the key colour replaced by the font colour, made once per rebuild.
+    QImage ShownBitmap;
     int FScrollPos = 0;
     int FEdgeFadeWidth = 0;
     TTextLayout FLayout = tlCenter;

@@ -75,6 +75,20 @@ void PictureShow::setPicture(const QPixmap &picture)
     m_picture = picture.toImage();
 }
 
+QImage PictureShow::currentFrame() const
+{
+    return m_frameSize.isEmpty() ? QImage() : frame();
+}
+
+const QImage &PictureShow::frame() const
+{
+    if (m_frameStale) {
+        m_frame = composeFrame(m_oldImage, m_target, m_framePercent);
+        m_frameStale = false;
+    }
+    return m_frame;
+}
+
 void PictureShow::stop()
 {
     if (m_running)
@@ -89,6 +103,13 @@ void PictureShow::start()
     m_oldImage = shownImage(m_target.size());
     m_percents = transitionPercents(m_style, m_step);
     m_nextFrame = 0;
+
+    const QRect area = frameRect(size(), m_target.size(), m_stretch);
+    if (!m_target.hasAlphaChannel() && !area.isEmpty()) {
+        if (m_shown.isNull() || frameArea() != area)
+            m_shown = shownIn(area);
+        m_levels = squeezeLevels(m_target, area.size());
+    }
     m_running = true;
     m_timer.start(0);
 }
@@ -105,23 +126,40 @@ void PictureShow::advance()
 
     QElapsedTimer frameTime;
     frameTime.start();
-    const int percent = m_percents.at(m_nextFrame++);
-    m_frame = composeFrame(m_oldImage, m_target, percent);
-    m_framePercent = percent;
-    update();
+    m_framePercent = m_percents.at(m_nextFrame++);
+    const QRect before = frameArea();
+    m_frameSize = m_target.size();
+    m_frameStale = true;
+    const QRect area = frameArea();
+    if (!m_levels.isEmpty() && m_shown.size() == area.size() && m_levels.first().size() == area.size()) {
+        // Bands only widen, so beside the band the frame area still shows what it
+        // showed at the start, and only the band needs painting again.
+        const int band = bandWidth(m_framePercent, area.width());
+        squeezeInto(m_shown, m_levels, band);
+        update(area == before ? QRect(area.topLeft(), QSize(band, area.height())) : rect());
+    } else {
+        m_levels.clear();
+        m_shown = {};
+        update();
+    }
     m_timer.start(frameWait(m_delay, frameTime.elapsed()));
     // Last, so that a receiver may stop the transition or take the next step.
-    emit frameShown(percent);
+    emit frameShown(m_framePercent);
 }
 
 void PictureShow::endTransition()
 {
     m_timer.stop();
+    if (m_nextFrame > 0) {
+        // Composed while the transition's images are still there.
+        frame();
+    }
     m_running = false;
     m_oldImage = {};
     m_target = {};
     m_percents.clear();
     m_nextFrame = 0;
+    m_levels.clear();
     emit finished();
 }
 
@@ -145,13 +183,43 @@ void PictureShow::paintBackground(QPainter &painter, const QRect &area) const
     }
 }
 
+QRect PictureShow::frameArea() const
+{
+    return m_frameSize.isEmpty() ? QRect() : frameRect(size(), m_frameSize, m_stretch);
+}
+
+void PictureShow::paintContent(QPainter &painter) const
+{
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect area = frameArea();
+    if (!area.contains(rect()))
+        paintBackground(painter, rect());
+    if (area.isEmpty())
+        return;
+    if (!m_shown.isNull() && m_shown.size() == area.size()) {
+        painter.drawImage(area.topLeft(), m_shown);
+    } else {
+        painter.drawImage(area, frame());
+    }
+}
+
+QImage PictureShow::shownIn(const QRect &area) const
+{
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(toQColor(m_color));
+    QPainter painter(&image);
+    painter.translate(-area.topLeft());
+    paintContent(painter);
+    return image;
+}
+
 // What the control shows where its frames go, at a frame size of size: the frame
 // reached last, or before any frame the background as painted there.
 QImage PictureShow::shownImage(const QSize &size) const
 {
-    if (!m_frame.isNull()) {
-        return m_frame.size() == size ? m_frame
-                                      : m_frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!m_frameSize.isEmpty()) {
+        const QImage &shown = frame();
+        return shown.size() == size ? shown : shown.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
     // A control not yet laid out shows nothing; take it as large as the frames.
@@ -170,12 +238,7 @@ QImage PictureShow::shownImage(const QSize &size) const
 void PictureShow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect area = m_frame.isNull() ? QRect() : frameRect(size(), m_frame.size(), m_stretch);
-    if (!area.contains(rect()))
-        paintBackground(painter, rect());
-    if (!m_frame.isNull())
-        painter.drawImage(area, m_frame);
+    paintContent(painter);
 }
 
 } // namespace Platform

@@ -17,6 +17,15 @@ namespace Platform {
 // transition, and from then on the frame it reached last. start() runs a
 // transition from what is shown to the control's picture, its frames paced by a
 // timer of the user-interface thread; stop() ends one where it stands.
+//
+// Frames are made at the size they show at: start() keeps what the control shows
+// there and the picture scaled to that size, halved in width again and again; each
+// frame then squeezes the picture into the band over what was shown and repaints the
+// band alone, so a frame costs about two passes over the band's pixels whatever the
+// picture's size. The frame at the picture's own size (currentFrame()) is composed
+// only when asked for. A picture with transparency, or a control resized while
+// running, falls back to composing each frame at the picture's size and scaling it
+// as it is painted.
 class PictureShow final : public QWidget
 {
     Q_OBJECT
@@ -67,7 +76,7 @@ public:
     bool isRunning() const { return m_running; }
     // The frame shown, at the size of the picture it brought in; null until the
     // first frame, while the background is shown.
-    QImage currentFrame() const { return m_frame; }
+    QImage currentFrame() const;
     // The percentage of that frame, 0 until the first.
     int framePercent() const { return m_framePercent; }
 
@@ -91,7 +100,15 @@ protected:
 
 private:
     void paintBackground(QPainter &painter, const QRect &area) const;
+    // Everything the control shows: the background wherever no frame covers it,
+    // then the frame.
+    void paintContent(QPainter &painter) const;
+    // Where the frame shown stands; empty while the background is shown.
+    QRect frameArea() const;
+    // What the control shows inside area, at area's size.
+    QImage shownIn(const QRect &area) const;
     QImage shownImage(const QSize &size) const;
+    const QImage &frame() const;
     void endTransition();
 
     int m_style = SqueezeInFromLeft;
@@ -103,8 +120,16 @@ private:
     BackgroundMode m_bgMode = bmTiled;
     QImage m_picture;
 
-    QImage m_frame;
+    // The picture size of the frame shown; empty while the background is shown.
+    QSize m_frameSize;
     int m_framePercent = 0;
+    // The frame at the picture's size, composed from the transition's images only
+    // when asked for; a transition that ends leaves it composed.
+    mutable QImage m_frame;
+    mutable bool m_frameStale = false;
+    // What the frame area shows, at the area's size: the frame reached, made there;
+    // null when the frame is to be scaled from the picture's size instead.
+    QImage m_shown;
 
     // The running transition.
     bool m_running = false;
@@ -112,6 +137,7 @@ private:
     QImage m_target;
     QList<int> m_percents;
     qsizetype m_nextFrame = 0;
+    QList<QImage> m_levels; // the picture for squeezing, from squeezeLevels()
     QTimer m_timer;
 };
 

@@ -145,6 +145,17 @@ void StringGrid::setCell(int col, int row, QByteArrayView text)
         viewport()->update(); // coalesced: one repaint however many cells change
 }
 
+void StringGrid::setRow(int row, std::span<const QByteArrayView> cells)
+{
+    if (row < 0)
+        return;
+    if (index(0, row + 1) > qsizetype(m_cells.size()))
+        m_cells.resize(size_t(index(0, row + 1)));
+    std::copy_n(cells.begin(), std::min(cells.size(), size_t(m_colCount)), m_cells.begin() + index(0, row));
+    if (row < m_rowCount)
+        viewport()->update();
+}
+
 QByteArrayView StringGrid::cell(int col, int row) const
 {
     if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)

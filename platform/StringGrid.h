@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace Platform {
@@ -56,6 +57,9 @@ public:
     void reserveRows(int rows);
     // A cell beyond the row count may be written; it shows once the count covers it.
     void setCell(int col, int row, QByteArrayView text);
+    // Writes a row's cells at once, cells[0] into column 0 and on; columns beyond
+    // cells keep what they hold.
+    void setRow(int row, std::span<const QByteArrayView> cells);
     QByteArrayView cell(int col, int row) const;
     QString cellText(int col, int row) const;
 

@@ -39,4 +39,20 @@ QRect frameRect(const QSize &controlSize, const QSize &frameSize, bool stretch);
 // missing one stands as black.
 QImage composeFrame(const QImage &oldImage, const QImage &picture, int percent);
 
+// The picture at a display size, as levels for squeezing it into bands of any
+// width: the first is the picture scaled to the display size (bilinear), each
+// next one half as wide as the one before (each pair of columns averaged, an odd last
+// column kept), down to a single column. Empty for an empty size or picture.
+QList<QImage> squeezeLevels(const QImage &picture, const QSize &displaySize);
+
+// The level to squeeze into a band of band columns: the narrowest that is still at
+// least as wide, so that a band never takes fewer than half of its level's columns
+// and never magnifies it.
+qsizetype squeezeLevel(const QList<QImage> &levels, int band);
+
+// Squeezes the whole picture into the first band columns of frame, from the level
+// squeezeLevel() picks, each column taken from the level column under its centre.
+// frame must be RGB32 and as high as the levels; the rest of it stays as it is.
+void squeezeInto(QImage &frame, const QList<QImage> &levels, int band);
+
 } // namespace Platform

@@ -153,12 +153,17 @@ void TFormAlbo::CaricaGriglia(qint32 selector, QByteArrayView text)
         GrigliaDati->setCell(col, 0, LeggiCampo(0, col));
         GrigliaDati->setCell(col, 1, {});
     }
+    // Each shown line is split into its fields once, and its row written at once.
+    std::vector<QByteArrayView> fields(static_cast<size_t>(columns));
     int row = 1;
-    for (qint32 i = 1; i < ListaAlbo.count() && !ListaAlbo.line(i).isEmpty(); ++i) {
-        if (selector != 0 && !Platform::containsIgnoringAsciiCase(LeggiCampo(i, selector - 1), text))
+    for (qint32 i = 1; i < ListaAlbo.count(); ++i) {
+        const QByteArrayView line = ListaAlbo.line(i);
+        if (line.isEmpty())
+            break;
+        if (selector != 0 && !Platform::containsIgnoringAsciiCase(fieldOf(line, selector - 1), text))
             continue;
-        for (int col = 0; col < columns; ++col)
-            GrigliaDati->setCell(col, row, LeggiCampo(i, col));
+        fieldsOf(line, fields);
+        GrigliaDati->setRow(row, fields);
         ++row;
     }
     GrigliaDati->setRowCount(std::max(row, 2));

@@ -15,18 +15,29 @@ RegisterLines RegisterLines::fromText(QByteArrayView text)
     const char *const begin = lines.m_text.constData();
     const qsizetype size = std::min<qsizetype>(lines.m_text.size(), std::numeric_limits<quint32>::max());
 
-    // Count first, so the line table is allocated once at its exact size.
+    // Count first, so the line table is allocated once at its exact size. Each break
+    // is found with memchr, one cursor for CR and one for LF, each only moving
+    // forward, so a pass stays linear whichever breaks the text uses.
     auto scan = [begin, size](auto &&onLine) {
-        qsizetype pos = 0;
-        while (pos < size) {
-            qsizetype end = pos;
-            while (end < size && begin[end] != '\r' && begin[end] != '\n')
-                ++end;
-            onLine(pos, end);
-            pos = end;
-            if (pos < size && begin[pos] == '\r')
+        const char *const end = begin + size;
+        auto next = [end](const char *from, char c) {
+            const void *found = from < end ? std::memchr(from, c, size_t(end - from)) : nullptr;
+            return found ? static_cast<const char *>(found) : end;
+        };
+        const char *cr = next(begin, '\r');
+        const char *lf = next(begin, '\n');
+        const char *pos = begin;
+        while (pos < end) {
+            if (cr < pos)
+                cr = next(pos, '\r');
+            if (lf < pos)
+                lf = next(pos, '\n');
+            const char *lineEnd = std::min(cr, lf);
+            onLine(pos - begin, lineEnd - begin);
+            pos = lineEnd;
+            if (pos < end && *pos == '\r')
                 ++pos;
-            if (pos < size && begin[pos] == '\n')
+            if (pos < end && *pos == '\n')
                 ++pos;
         }
     };
@@ -66,6 +77,19 @@ QByteArrayView fieldOf(QByteArrayView line, qint32 n)
         return {};
     const qsizetype bar = line.indexOf('|');
     return bar < 0 ? QByteArrayView() : line.first(bar);
+}
+
+void fieldsOf(QByteArrayView line, std::span<QByteArrayView> fields)
+{
+    auto field = fields.begin();
+    for (; field != fields.end(); ++field) {
+        const qsizetype bar = line.indexOf('|');
+        if (bar < 0)
+            break;
+        *field = line.first(bar);
+        line = line.sliced(bar + 1);
+    }
+    std::fill(field, fields.end(), QByteArrayView());
 }
 
 QByteArrayView LeggiCampo(const RegisterLines &lines, qint32 l, qint32 n)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <span>
 #include <vector>
 
 // The register's lines, as loaded from its text: one contiguous copy of the bytes
@@ -38,6 +39,9 @@ private:
 // Field n of a register line: the text before its closing "|", or empty when the
 // line runs out first, the field has no closing "|", or n is negative.
 QByteArrayView fieldOf(QByteArrayView line, qint32 n);
+
+// Fields 0 to fields.size() - 1 of a line in one pass, each as fieldOf() gives it.
+void fieldsOf(QByteArrayView line, std::span<QByteArrayView> fields);
 
 // Field n of line l, empty past the last line.
 QByteArrayView LeggiCampo(const RegisterLines &lines, qint32 l, qint32 n);
