@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <vector>
+
+// The floors our figures are measured against: the least work any program must do
+// for the same result, each written the simplest correct way. They are neither our
+// own optimised code nor made slow on purpose.
+namespace Floor {
+
+struct Lines
+{
+    QByteArray bytes;                   // the register's bytes, read into memory of its own
+    std::vector<QByteArrayView> lines;  // each line, without its break
+};
+
+// Load and first fill: read the bytes and split them into lines at CR LF, a lone CR
+// or a lone LF.
+Lines readAndSplit(QByteArrayView text);
+
+// Search: for each member line (all but the header), the bytes of field `field`
+// found by splitting at "|", tested for needle with ASCII letters folded. Returns
+// how many lines match.
+int scanField(const std::vector<QByteArrayView> &lines, int field, QByteArrayView needle);
+
+// One frame or tick: a copy of `bytes` bytes of pixels.
+void copyPixels(const uchar *from, uchar *to, qsizetype bytes);
+
+} // namespace Floor
