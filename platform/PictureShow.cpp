@@ -108,7 +108,7 @@ void PictureShow::start()
     if (!m_target.hasAlphaChannel() && !area.isEmpty()) {
         if (m_shown.isNull() || frameArea() != area)
             m_shown = shownIn(area);
-        m_levels = squeezeLevels(m_target, area.size());
+        m_levels = SqueezeLevels(m_target, area.size());
     }
     m_running = true;
     m_timer.start(0);
@@ -131,14 +131,14 @@ void PictureShow::advance()
     m_frameSize = m_target.size();
     m_frameStale = true;
     const QRect area = frameArea();
-    if (!m_levels.isEmpty() && m_shown.size() == area.size() && m_levels.first().size() == area.size()) {
+    if (!m_levels.isEmpty() && m_shown.size() == area.size() && m_levels.displaySize() == area.size()) {
         // Bands only widen, so beside the band the frame area still shows what it
         // showed at the start, and only the band needs painting again.
         const int band = bandWidth(m_framePercent, area.width());
-        squeezeInto(m_shown, m_levels, band);
+        m_levels.squeezeInto(m_shown, band);
         update(area == before ? QRect(area.topLeft(), QSize(band, area.height())) : rect());
     } else {
-        m_levels.clear();
+        m_levels = {};
         m_shown = {};
         update();
     }
@@ -159,7 +159,7 @@ void PictureShow::endTransition()
     m_target = {};
     m_percents.clear();
     m_nextFrame = 0;
-    m_levels.clear();
+    m_levels = {};
     emit finished();
 }
 

@@ -137,7 +137,7 @@ private:
     QImage m_target;
     QList<int> m_percents;
     qsizetype m_nextFrame = 0;
-    QList<QImage> m_levels; // the picture for squeezing, from squeezeLevels()
+    SqueezeLevels m_levels;
     QTimer m_timer;
 };
 

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Platform {
 
 QList<int> transitionPercents(int style, int step)
@@ -76,93 +80,128 @@ QRgb averageOf(QRgb a, QRgb b)
     return (a & b) + (((a ^ b) & 0xFEFEFEFEu) >> 1);
 }
 
-QImage halvedWidth(const QImage &image)
+// An RGB32 image with four rows interleaved: for w columns and h rows, (h + 3) / 4
+// rows of 4 w pixels; rows past the last repeat it.
+QImage interleavedRows(const QImage &image)
 {
     const int w = image.width();
-    QImage half((w + 1) / 2, image.height(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        auto *to = reinterpret_cast<QRgb *>(half.scanLine(y));
-        for (int x = 0; x + 1 < w; x += 2)
-            to[x / 2] = averageOf(from[x], from[x + 1]);
-        if (w % 2)
-            to[w / 2] = from[w - 1];
+    const int h = image.height();
+    QImage quad(4 * w, (h + 3) / 4, QImage::Format_RGB32);
+    for (int k = 0; k < quad.height(); ++k) {
+        auto *out = reinterpret_cast<QRgb *>(quad.scanLine(k));
+        for (int r = 0; r < 4; ++r) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(std::min(4 * k + r, h - 1)));
+            for (int x = 0; x < w; ++x)
+                out[4 * x + r] = row[x];
+        }
     }
-    return half;
+    return quad;
+}
+
+// A level half as wide as quad, which is w columns wide, in the same layout.
+QImage halvedWidth(const QImage &quad, int w)
+{
+    const int half = (w + 1) / 2;
+    QImage out(4 * half, quad.height(), QImage::Format_RGB32);
+    for (int k = 0; k < quad.height(); ++k) {
+        const auto *from = reinterpret_cast<const QRgb *>(quad.constScanLine(k));
+        auto *to = reinterpret_cast<QRgb *>(out.scanLine(k));
+        for (int x = 0; x < w / 2; ++x) {
+            for (int r = 0; r < 4; ++r)
+                to[4 * x + r] = averageOf(from[8 * x + r], from[8 * x + 4 + r]);
+        }
+        if (w % 2)
+            std::copy_n(from + 4 * (w - 1), 4, to + 4 * (half - 1));
+    }
+    return out;
 }
 
 } // namespace
 
-QList<QImage> squeezeLevels(const QImage &picture, const QSize &displaySize)
+SqueezeLevels::SqueezeLevels(const QImage &picture, const QSize &displaySize)
 {
     if (picture.isNull() || displaySize.isEmpty())
-        return {};
-    QList<QImage> levels;
-    QImage level;
+        return;
+    QImage first;
     if (picture.size() == displaySize) {
-        level = picture.convertToFormat(QImage::Format_RGB32);
+        first = picture.convertToFormat(QImage::Format_RGB32);
     } else {
         // Bilinear, as a stretched frame is painted: a few times cheaper than
         // area-averaging, and the sizes seldom differ by much.
-        level = QImage(displaySize, QImage::Format_RGB32);
-        level.fill(Qt::black);
-        QPainter painter(&level);
+        first = QImage(displaySize, QImage::Format_RGB32);
+        first.fill(Qt::black);
+        QPainter painter(&first);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(level.rect(), picture);
+        painter.drawImage(first.rect(), picture);
     }
-    levels.append(level);
-    while (level.width() > 1) {
-        level = halvedWidth(level);
-        levels.append(level);
+    m_size = displaySize;
+    int width = displaySize.width();
+    QImage level = interleavedRows(first);
+    m_levels.append(level);
+    m_widths.append(width);
+    while (width > 1) {
+        level = halvedWidth(level, width);
+        width = (width + 1) / 2;
+        m_levels.append(level);
+        m_widths.append(width);
     }
-    return levels;
 }
 
-qsizetype squeezeLevel(const QList<QImage> &levels, int band)
+qsizetype SqueezeLevels::levelFor(int band) const
 {
     qsizetype level = 0;
-    while (level + 1 < levels.size() && levels.at(level + 1).width() >= band)
+    while (level + 1 < m_widths.size() && m_widths.at(level + 1) >= band)
         ++level;
     return level;
 }
 
-void squeezeInto(QImage &frame, const QList<QImage> &levels, int band)
+void SqueezeLevels::squeezeInto(QImage &frame, int band) const
 {
     band = std::min(band, frame.width());
-    if (band <= 0 || levels.isEmpty() || frame.format() != QImage::Format_RGB32)
+    if (band <= 0 || isEmpty() || frame.format() != QImage::Format_RGB32)
         return;
-    const QImage &level = levels.at(squeezeLevel(levels, band));
-    const int rows = std::min(frame.height(), level.height());
-    const qsizetype levelWidth = level.width();
-    std::vector<size_t> column(static_cast<size_t>(band));
+    const qsizetype level = levelFor(band);
+    const QImage &quad = m_levels.at(level);
+    const qsizetype levelWidth = m_widths.at(level);
+    // Where each band column's four-row cell starts in a row of the level.
+    std::vector<size_t> cell(static_cast<size_t>(band));
     for (int x = 0; x < band; ++x)
-        column[size_t(x)] = size_t((2 * qsizetype(x) + 1) * levelWidth / (2 * qsizetype(band)));
+        cell[size_t(x)] = 4 * size_t((2 * qsizetype(x) + 1) * levelWidth / (2 * qsizetype(band)));
 
+    const int rows = std::min(frame.height(), m_size.height());
     uchar *const bits = frame.bits();
     const qsizetype stride = frame.bytesPerLine();
-    const size_t *const map = column.data();
-    const size_t quads = size_t(band) / 4 * 4;
-    for (int y = 0; y < rows; ++y) {
-        const auto *from = reinterpret_cast<const QRgb *>(level.constScanLine(y));
-        auto *to = reinterpret_cast<QRgb *>(bits + y * stride);
-        if (levelWidth == band) {
-            std::copy_n(from, band, to);
-            continue;
+    for (int k = 0; 4 * k < rows; ++k) {
+        const auto *from = reinterpret_cast<const QRgb *>(quad.constScanLine(k));
+        const int count = std::min(4, rows - 4 * k);
+        QRgb *to[4] = {};
+        for (int r = 0; r < count; ++r)
+            to[r] = reinterpret_cast<QRgb *>(bits + (4 * k + r) * stride);
+        int x = 0;
+#ifdef __SSE2__
+        // Four columns of four rows: four loads, a transpose, four stores.
+        if (count == 4) {
+            for (; x + 4 <= band; x += 4) {
+                const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + cell[size_t(x)]));
+                const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + cell[size_t(x) + 1]));
+                const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + cell[size_t(x) + 2]));
+                const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + cell[size_t(x) + 3]));
+                const __m128i rows01a = _mm_unpacklo_epi32(c0, c1);
+                const __m128i rows01b = _mm_unpacklo_epi32(c2, c3);
+                const __m128i rows23a = _mm_unpackhi_epi32(c0, c1);
+                const __m128i rows23b = _mm_unpackhi_epi32(c2, c3);
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(to[0] + x), _mm_unpacklo_epi64(rows01a, rows01b));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(to[1] + x), _mm_unpackhi_epi64(rows01a, rows01b));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(to[2] + x), _mm_unpacklo_epi64(rows23a, rows23b));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(to[3] + x), _mm_unpackhi_epi64(rows23a, rows23b));
+            }
         }
-        // Four at a time: this loop is most of a frame's cost.
-        size_t x = 0;
-        for (; x < quads; x += 4) {
-            const QRgb a = from[map[x]];
-            const QRgb b = from[map[x + 1]];
-            const QRgb c = from[map[x + 2]];
-            const QRgb d = from[map[x + 3]];
-            to[x] = a;
-            to[x + 1] = b;
-            to[x + 2] = c;
-            to[x + 3] = d;
+#endif
+        for (; x < band; ++x) {
+            const QRgb *pixels = from + cell[size_t(x)];
+            for (int r = 0; r < count; ++r)
+                to[r][x] = pixels[r];
         }
-        for (; x < size_t(band); ++x)
-            to[x] = from[map[x]];
     }
 }
 

@@ -39,20 +39,39 @@ QRect frameRect(const QSize &controlSize, const QSize &frameSize, bool stretch);
 // missing one stands as black.
 QImage composeFrame(const QImage &oldImage, const QImage &picture, int percent);
 
-// The picture at a display size, as levels for squeezing it into bands of any
-// width: the first is the picture scaled to the display size (bilinear), each
-// next one half as wide as the one before (each pair of columns averaged, an odd last
-// column kept), down to a single column. Empty for an empty size or picture.
-QList<QImage> squeezeLevels(const QImage &picture, const QSize &displaySize);
+// A picture made ready for squeezing into bands of any width at one display size:
+// levels of the picture, the first scaled to the display size (bilinear), each next
+// one half as wide as the one before (each pair of columns averaged, an odd last
+// column kept), down to a single column. A band of b columns is taken from the
+// narrowest level at least b wide, so it never takes fewer than half of that level's
+// columns and never magnifies it.
+//
+// Each level keeps four rows interleaved (row k of its image holds, column by column,
+// the column's pixels in rows 4k to 4k + 3), so that a squeeze reads one column of
+// four rows at once and writes four rows four pixels at a time.
+class SqueezeLevels final
+{
+public:
+    SqueezeLevels() = default;
+    // Opaque pictures only: transparency is not kept.
+    SqueezeLevels(const QImage &picture, const QSize &displaySize);
 
-// The level to squeeze into a band of band columns: the narrowest that is still at
-// least as wide, so that a band never takes fewer than half of its level's columns
-// and never magnifies it.
-qsizetype squeezeLevel(const QList<QImage> &levels, int band);
+    bool isEmpty() const { return m_levels.isEmpty(); }
+    QSize displaySize() const { return m_size; }
+    qsizetype levelCount() const { return m_levels.size(); }
+    int levelWidth(qsizetype level) const { return m_widths.value(level); }
+    // The level a band of band columns is taken from.
+    qsizetype levelFor(int band) const;
 
-// Squeezes the whole picture into the first band columns of frame, from the level
-// squeezeLevel() picks, each column taken from the level column under its centre.
-// frame must be RGB32 and as high as the levels; the rest of it stays as it is.
-void squeezeInto(QImage &frame, const QList<QImage> &levels, int band);
+    // Squeezes the whole picture into the first band columns of frame, each column
+    // taken from the level column under its centre. frame must be RGB32 and of the
+    // display size; the rest of it stays as it is.
+    void squeezeInto(QImage &frame, int band) const;
+
+private:
+    QSize m_size;
+    QList<int> m_widths;
+    QList<QImage> m_levels;
+};
 
 } // namespace Platform
