@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr QSize DefaultSize{50, 18};
@@ -290,17 +294,31 @@ void TScrollingText::ComposeFrame()
     const int middleRight = std::max(edge, w - edge);
     const QRgb key = rgbOf(FKeyColor);
 
+    uchar *const frame = BufferBitmap.bits();
+    const qsizetype frameStride = BufferBitmap.bytesPerLine();
     for (int y = 0; y < BufferBitmap.height(); ++y) {
-        auto *out = reinterpret_cast<QRgb *>(BufferBitmap.scanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(frame + y * frameStride);
         const auto *fade = reinterpret_cast<const QRgb *>(FadeBitmap.constScanLine(y));
         if (left >= right || y >= TextBitmap.height()) {
             std::copy_n(fade, w, out);
             continue;
         }
+        // Column x of the frame shows column x - pos of the strip.
         const auto *strip = reinterpret_cast<const QRgb *>(TextBitmap.constScanLine(y));
         const auto *shown = reinterpret_cast<const QRgb *>(ShownBitmap.constScanLine(y));
         auto keyed = [&](int from, int to) {
-            for (int x = from; x < to; ++x) {
+            int x = from;
+#ifdef __SSE2__
+            const __m128i keys = _mm_set1_epi32(int(key));
+            for (; x + 4 <= to; x += 4) {
+                const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(strip + (x - pos)));
+                const __m128i ramp = _mm_loadu_si128(reinterpret_cast<const __m128i *>(fade + x));
+                const __m128i isKey = _mm_cmpeq_epi32(pixels, keys);
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x),
+                                 _mm_or_si128(_mm_and_si128(isKey, ramp), _mm_andnot_si128(isKey, pixels)));
+            }
+#endif
+            for (; x < to; ++x) {
                 const QRgb pixel = strip[x - pos];
                 out[x] = pixel == key ? fade[x] : pixel;
             }
