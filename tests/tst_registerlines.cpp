@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <array>
+
 class TestRegisterLines : public QObject
 {
     Q_OBJECT
@@ -13,6 +15,8 @@ private slots:
     void keepsItsOwnCopy();
     void fieldOf_data();
     void fieldOf();
+    void fieldsOfAgreesWithFieldOf_data();
+    void fieldsOfAgreesWithFieldOf();
     void leggiCampoBounds_data();
     void leggiCampoBounds();
     void shippedRegister();
@@ -85,6 +89,29 @@ void TestRegisterLines::fieldOf()
     QFETCH(int, n);
     QFETCH(QByteArray, field);
     QCOMPARE(::fieldOf(line, n).toByteArray(), field);
+}
+
+void TestRegisterLines::fieldsOfAgreesWithFieldOf_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("six fields") << QByteArray("1|ROSSI|Via Roma||0100 1|Lib. Prof.|");
+    QTest::newRow("seven fields") << QByteArray("1|2|3|4|5|6|7|");
+    QTest::newRow("last without its bar") << QByteArray("1|2|3|4|5|6");
+    QTest::newRow("only bars") << QByteArray("||||||||");
+    QTest::newRow("starts with a bar") << QByteArray("|a|b|");
+    QTest::newRow("no bar") << QByteArray("abc");
+    QTest::newRow("empty") << QByteArray();
+}
+
+// The table is filled a row at a time; every cell must still read as the field rule says.
+void TestRegisterLines::fieldsOfAgreesWithFieldOf()
+{
+    QFETCH(QByteArray, line);
+    std::array<QByteArrayView, 8> fields;
+    fields.fill(QByteArrayView("stale"));
+    fieldsOf(line, fields);
+    for (qint32 n = 0; n < qint32(fields.size()); ++n)
+        QCOMPARE(fields[size_t(n)].toByteArray(), ::fieldOf(line, n).toByteArray());
 }
 
 void TestRegisterLines::leggiCampoBounds_data()
