@@ -9,6 +9,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -21,6 +22,23 @@ QString &folderOverride()
 {
     static QString folder;
     return folder;
+}
+
+// path with every link followed and no "." or ".." left, in the file system's own
+// bytes; empty when that fails (a missing entry, a dangling link, a loop of links).
+QByteArray resolvedPath(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    // realpath itself, since QFileInfo hands back the path unresolved for a loop of links.
+    char *const resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QByteArray result(resolved);
+    ::free(resolved);
+    return result;
+#else
+    return QFile::encodeName(QFileInfo(path).canonicalFilePath());
+#endif
 }
 
 } // namespace
@@ -117,12 +135,27 @@ std::optional<qint64> regularFileSize(const QString &path)
 #endif
 }
 
+bool resolvesWithin(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    // Both sides with every link resolved, so neither a linked folder nor ".." can mislead.
+    const QByteArray root = resolvedPath(folder);
+    const QByteArray target = resolvedPath(path);
+    if (root.isEmpty() || target.isEmpty())
+        return false;
+    const QByteArray prefix = root.endsWith('/') ? root : root + '/';
+    return target.size() > prefix.size() && target.startsWith(prefix);
+}
+
 QString validDocumentPath(const QStringList &list, const QString &folder, QStringView name)
 {
     const std::optional<qint64> listed = listedSize(list, name);
     if (!listed)
         return {};
     const QString path = findEntryIgnoringCase(folder, name);
+    if (!resolvesWithin(folder, path))
+        return {};
     const std::optional<qint64> size = regularFileSize(path);
     if (!size || *size != *listed)
         return {};

@@ -43,8 +43,14 @@ QString findEntryIgnoringCase(const QString &folder, QStringView name);
 // The file is opened for reading only, so a read-only file or medium is no obstacle.
 std::optional<qint64> regularFileSize(const QString &path);
 
+// Whether path, every link along it followed, leads to an entry inside folder or
+// one of its subfolders. A dangling link, a loop of links or a missing entry does not.
+bool resolvesWithin(const QString &folder, const QString &path);
+
 // The path of the listed document name when folder holds it as a regular file of
-// exactly its listed size; empty otherwise.
+// exactly its listed size; empty otherwise. An entry that is a link counts only when
+// it leads to a file inside folder: a name in the folder must not open a file kept
+// elsewhere.
 QString validDocumentPath(const QStringList &list, const QString &folder, QStringView name);
 
 // The folder "Documenti" beside the program file, unless a test has named another.

@@ -1,11 +1,15 @@
 #include "documents/LocalDocuments.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Documents::documentName;
 using Documents::isWebLink;
@@ -34,25 +38,57 @@ const QStringList DocumentList = {
 
 constexpr qint64 NoSize = -1;
 
-enum class Entry { None, File, ReadOnlyFile, Folder, Fifo, LinkToFile, LinkToFifo, LinkToDevice, DanglingLink };
+enum class Entry {
+    None,
+    File,
+    ReadOnlyFile,
+    UnreadableFile,
+    Folder,
+    Fifo,
+    LinkToFile,
+    LinkToFifo,
+    LinkToDevice,
+    DanglingLink,
+    LinkToFolder,
+    LinkLoop,
+    LinkIntoSubfolder,
+    LinkOutAndBackIn,
+    LinkOutside,
+    LinkChainOutside,
+};
 
-// Makes the entry name in folder; a file gets size bytes.
+// A file of size bytes, sparse: nothing is written, so even gigabytes cost no time.
+void makeFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QVERIFY(file.resize(size));
+}
+
+void makeLink(const QByteArray &target, const QString &path)
+{
+    QCOMPARE(::symlink(target.constData(), QFile::encodeName(path).constData()), 0);
+}
+
+// Makes the entry name in folder; a file gets size bytes. Files outside the folder
+// go into its parent, which the caller owns.
 void makeEntry(const QString &folder, const QString &name, Entry kind, qint64 size)
 {
     const QString path = QDir(folder).filePath(name);
     const QByteArray native = QFile::encodeName(path);
     const QString target = QDir(folder).filePath(QStringLiteral(".target"));
+    const QString outside = QDir(folder).filePath(QStringLiteral("../outside.pdf"));
     switch (kind) {
     case Entry::None:
         return;
     case Entry::File:
-    case Entry::ReadOnlyFile: {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(size));
-        file.close();
+    case Entry::ReadOnlyFile:
+    case Entry::UnreadableFile: {
+        makeFile(path, size);
         if (kind == Entry::ReadOnlyFile)
-            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (kind == Entry::UnreadableFile)
+            QCOMPARE(::chmod(native.constData(), 0), 0);
         return;
     }
     case Entry::Folder:
@@ -79,7 +115,41 @@ void makeEntry(const QString &folder, const QString &name, Entry kind, qint64 si
     case Entry::DanglingLink:
         QVERIFY(QFile::link(QDir(folder).filePath(QStringLiteral("gone.pdf")), path));
         return;
+    case Entry::LinkToFolder:
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("sub")));
+        makeLink("sub", path);
+        return;
+    case Entry::LinkLoop:
+        makeLink("loop", path);
+        makeLink(QFile::encodeName(name), QDir(folder).filePath(QStringLiteral("loop")));
+        return;
+    case Entry::LinkIntoSubfolder:
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("sub")));
+        makeFile(QDir(folder).filePath(QStringLiteral("sub/real.pdf")), size);
+        makeLink("sub/real.pdf", path);
+        return;
+    case Entry::LinkOutAndBackIn:
+        makeFile(target, size);
+        makeLink("../" + QFile::encodeName(QDir(folder).dirName()) + "/.target", path);
+        return;
+    case Entry::LinkOutside:
+        makeFile(outside, size);
+        makeLink("../outside.pdf", path);
+        return;
+    case Entry::LinkChainOutside:
+        makeFile(outside, size);
+        makeLink(QFile::encodeName(outside), target);
+        makeLink(".target", path);
+        return;
     }
+}
+
+// The documents folder of a fixture: "Documenti" inside a temporary folder, whose
+// other entries are outside it.
+QString makeDocumentsFolder(const QTemporaryDir &root)
+{
+    const QString folder = QDir(root.path()).filePath(QStringLiteral("Documenti"));
+    return QDir().mkdir(folder) ? folder : QString();
 }
 
 } // namespace
@@ -100,6 +170,13 @@ private slots:
     void validDocument_data();
     void validDocument();
     void nearestCaseVariantIsChosen();
+    void sizeAloneDecidesForHugeFiles_data();
+    void sizeAloneDecidesForHugeFiles();
+    void oddNames_data();
+    void oddNames();
+    void resolvesWithin_data();
+    void resolvesWithin();
+    void crowdedFolder();
     void documentsFolderDefaultsBesideProgram();
 };
 
@@ -251,6 +328,20 @@ void TestLocalDocuments::validDocument_data()
     QTest::newRow("link to a device refused") << pdf << Entry::LinkToDevice << qint64(0) << pdfUpper << false;
     QTest::newRow("dangling link") << pdf << Entry::DanglingLink << qint64(0) << pdfUpper << false;
     QTest::newRow("link to a file of the size") << pdf << Entry::LinkToFile << qint64(584061) << pdfUpper << true;
+    QTest::newRow("link to a file in a subfolder") << pdf << Entry::LinkIntoSubfolder << qint64(584061) << pdfUpper
+                                                   << true;
+    QTest::newRow("link leaving the folder and coming back")
+        << pdf << Entry::LinkOutAndBackIn << qint64(584061) << pdfUpper << true;
+    QTest::newRow("link to a file outside the folder refused")
+        << pdf << Entry::LinkOutside << qint64(584061) << pdfUpper << false;
+    QTest::newRow("link to a link to a file outside refused")
+        << pdf << Entry::LinkChainOutside << qint64(584061) << pdfUpper << false;
+    QTest::newRow("link to a folder refused") << pdf << Entry::LinkToFolder << qint64(0) << pdfUpper << false;
+    QTest::newRow("loop of links refused") << pdf << Entry::LinkLoop << qint64(0) << pdfUpper << false;
+    // Permissions do not bind the superuser (CI runs as root): there the file can be
+    // opened, so it is a valid document; anyone else cannot open it, so it is not.
+    QTest::newRow("unreadable file opens only for whoever can read it")
+        << pdf << Entry::UnreadableFile << qint64(584061) << pdfUpper << (::geteuid() == 0);
     QTest::newRow("entry in capitals, name in lower case")
         << pdfUpper << Entry::File << qint64(584061) << pdf << true;
     QTest::newRow("entry in mixed case") << QStringLiteral("NuovaTar.Pdf") << Entry::File << qint64(584061) << pdfUpper
@@ -272,16 +363,18 @@ void TestLocalDocuments::validDocument()
     QFETCH(QString, name);
     QFETCH(bool, valid);
 
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    makeEntry(folder.path(), entryName, entry, entrySize);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = makeDocumentsFolder(root);
+    QVERIFY(!folder.isEmpty());
+    makeEntry(folder, entryName, entry, entrySize);
     if (QTest::currentTestFailed())
         return;
 
-    const QString path = Documents::validDocumentPath(DocumentList, folder.path(), name);
+    const QString path = Documents::validDocumentPath(DocumentList, folder, name);
     QCOMPARE(!path.isEmpty(), valid);
     if (valid) // the entry as it lies in the folder, whatever the case of the name asked for
-        QCOMPARE(path, QDir(folder.path()).filePath(entryName));
+        QCOMPARE(path, QDir(folder).filePath(entryName));
 }
 
 void TestLocalDocuments::nearestCaseVariantIsChosen()
@@ -298,6 +391,197 @@ void TestLocalDocuments::nearestCaseVariantIsChosen()
     QCOMPARE(Documents::findEntryIgnoringCase(folder.path(), QStringLiteral("Nuovatar.pdf")),
              QDir(folder.path()).filePath(QStringLiteral("NUOVATAR.PDF")));
     QVERIFY(Documents::findEntryIgnoringCase(folder.path(), QStringLiteral("../nuovatar.pdf")).isEmpty());
+}
+
+void TestLocalDocuments::sizeAloneDecidesForHugeFiles_data()
+{
+    QTest::addColumn<qint64>("fileSize");
+    QTest::addColumn<bool>("valid");
+
+    constexpr qint64 listed = Q_INT64_C(5368709120); // 5 GiB, beyond 32 bits
+    QTest::newRow("exactly the listed size") << listed << true;
+    QTest::newRow("one byte short") << listed - 1 << false;
+    QTest::newRow("one byte long") << listed + 1 << false;
+    QTest::newRow("the listed size cut to 32 bits") << qint64(listed & 0xFFFFFFFF) + 1 << false;
+}
+
+void TestLocalDocuments::sizeAloneDecidesForHugeFiles()
+{
+    // A sparse file: its size is known at once, and a check that read it would take
+    // far longer than the test's time limit.
+    QFETCH(qint64, fileSize);
+    QFETCH(bool, valid);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = makeDocumentsFolder(root);
+    QVERIFY(!folder.isEmpty());
+    makeFile(QDir(folder).filePath(QStringLiteral("grande.pdf")), fileSize);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList list{QStringLiteral("grande.pdf=5368709120")};
+    QCOMPARE(!Documents::validDocumentPath(list, folder, QStringLiteral("GRANDE.PDF")).isEmpty(), valid);
+}
+
+void TestLocalDocuments::oddNames_data()
+{
+    // The entry's name as raw file-system bytes, the list line, the name asked for.
+    QTest::addColumn<QByteArray>("entryName");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("valid");
+
+    const QString longName = QString(250, u'a') + QStringLiteral(".pdf");
+    const QString tooLongName = QString(300, u'a') + QStringLiteral(".pdf");
+
+    QTest::newRow("UTF-8 accent, capitals asked")
+        << QByteArray("citt\xc3\xa0.pdf") << QStringLiteral("citt\u00e0.pdf=10") << QStringLiteral("CITT\u00e0.PDF")
+        << true;
+    QTest::newRow("accent is not folded") << QByteArray("citt\xc3\xa0.pdf") << QStringLiteral("CITT\u00c0.PDF=10")
+                                          << QStringLiteral("CITT\u00c0.PDF") << false;
+    // A name that is not UTF-8 shows up as a replacement character, which leads to no file.
+    QTest::newRow("code page byte in the file name, listed in Unicode")
+        << QByteArray("caf\xe9.pdf") << QStringLiteral("caf\u00e9.pdf=10") << QStringLiteral("CAF\u00e9.PDF") << false;
+    QTest::newRow("code page byte in the file name, listed as a replacement character")
+        << QByteArray("caf\xe9.pdf") << QStringLiteral("caf\ufffd.pdf=10") << QStringLiteral("CAF\ufffd.PDF") << false;
+    QTest::newRow("lone continuation byte") << QByteArray("\x80\x80.pdf") << QStringLiteral("\ufffd\ufffd.pdf=10")
+                                            << QStringLiteral("\ufffd\ufffd.PDF") << false;
+    QTest::newRow("control character in the name")
+        << QByteArray("a\tb.pdf") << QStringLiteral("a\tb.pdf=10") << QStringLiteral("A\tB.PDF") << true;
+    QTest::newRow("leading blank, listed so") << QByteArray(" a.pdf") << QStringLiteral(" a.pdf=10")
+                                              << QStringLiteral(" A.PDF") << true;
+    QTest::newRow("leading blank, not asked") << QByteArray(" a.pdf") << QStringLiteral(" a.pdf=10")
+                                              << QStringLiteral("A.PDF") << false;
+    QTest::newRow("trailing blank on disk only") << QByteArray("a.pdf ") << QStringLiteral("a.pdf=10")
+                                                 << QStringLiteral("A.PDF") << false;
+    QTest::newRow("trailing blank, listed so") << QByteArray("a.pdf ") << QStringLiteral("a.pdf =10")
+                                               << QStringLiteral("A.PDF ") << true;
+    QTest::newRow("dots in the name") << QByteArray("..a.pdf") << QStringLiteral("..a.pdf=10")
+                                      << QStringLiteral("..A.PDF") << true;
+    QTest::newRow("parent folder listed") << QByteArray("x.pdf") << QStringLiteral("..=10") << QStringLiteral("..")
+                                          << false;
+    QTest::newRow("folder itself listed") << QByteArray("x.pdf") << QStringLiteral(".=10") << QStringLiteral(".")
+                                          << false;
+    QTest::newRow("name with a slash reaches no subfolder")
+        << QByteArray("sub") << QStringLiteral("sub/x.pdf=10") << QStringLiteral("sub/x.pdf") << false;
+    QTest::newRow("name climbing out") << QByteArray("x.pdf") << QStringLiteral("../outside.pdf=10")
+                                       << QStringLiteral("../outside.pdf") << false;
+    QTest::newRow("zero character") << QByteArray("x.pdf") << QStringLiteral("x.pdf\u0000=10")
+                                    << QStringLiteral("x.pdf\u0000") << false;
+    QTest::newRow("long name") << longName.toLatin1() << longName + QStringLiteral("=10") << longName.toUpper()
+                               << true;
+    QTest::newRow("name too long for the file system")
+        << QByteArray("x.pdf") << tooLongName + QStringLiteral("=10") << tooLongName << false;
+}
+
+void TestLocalDocuments::oddNames()
+{
+    QFETCH(QByteArray, entryName);
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QFETCH(bool, valid);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = makeDocumentsFolder(root);
+    QVERIFY(!folder.isEmpty());
+    makeFile(QDir(root.path()).filePath(QStringLiteral("outside.pdf")), 10);
+    const QByteArray entry = QFile::encodeName(folder) + '/' + entryName;
+    // Qt could not name a file that is not UTF-8 to remove it with the folder.
+    const auto removeEntry = qScopeGuard([&entry] { ::unlink(entry.constData()); });
+    if (entryName == "sub") {
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("sub")));
+        makeFile(QDir(folder).filePath(QStringLiteral("sub/x.pdf")), 10);
+    } else {
+        // Raw bytes, so that names which are not UTF-8 reach the file system as they are.
+        const int fd = ::open(entry.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY2(fd >= 0, entry.constData());
+        QCOMPARE(::ftruncate(fd, 10), 0);
+        ::close(fd);
+    }
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString path = Documents::validDocumentPath({line}, folder, name);
+    QCOMPARE(!path.isEmpty(), valid);
+    if (valid)
+        QCOMPARE(QFile::encodeName(path), entry);
+}
+
+void TestLocalDocuments::resolvesWithin_data()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<bool>("within");
+
+    QTest::newRow("file") << Entry::File << true;
+    QTest::newRow("folder") << Entry::Folder << true;
+    QTest::newRow("link to a file beside it") << Entry::LinkToFile << true;
+    QTest::newRow("link into a subfolder") << Entry::LinkIntoSubfolder << true;
+    QTest::newRow("link out and back in") << Entry::LinkOutAndBackIn << true;
+    QTest::newRow("link outside") << Entry::LinkOutside << false;
+    QTest::newRow("chain of links ending outside") << Entry::LinkChainOutside << false;
+    QTest::newRow("link to a device") << Entry::LinkToDevice << false;
+    QTest::newRow("dangling link") << Entry::DanglingLink << false;
+    QTest::newRow("loop of links") << Entry::LinkLoop << false;
+    QTest::newRow("nothing there") << Entry::None << false;
+}
+
+void TestLocalDocuments::resolvesWithin()
+{
+    QFETCH(Entry, entry);
+    QFETCH(bool, within);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = makeDocumentsFolder(root);
+    QVERIFY(!folder.isEmpty());
+    makeEntry(folder, QStringLiteral("x.pdf"), entry, 10);
+    if (QTest::currentTestFailed())
+        return;
+    const QString path = QDir(folder).filePath(QStringLiteral("x.pdf"));
+    QCOMPARE(Documents::resolvesWithin(folder, path), within);
+
+    // The same when the folder is itself reached through a link from elsewhere.
+    const QString linkedFolder = QDir(root.path()).filePath(QStringLiteral("Collegamento"));
+    makeLink("Documenti", linkedFolder);
+    QCOMPARE(Documents::resolvesWithin(linkedFolder, QDir(linkedFolder).filePath(QStringLiteral("x.pdf"))), within);
+    // The folder is not inside itself, nor is its parent.
+    QVERIFY(!Documents::resolvesWithin(folder, folder));
+    QVERIFY(!Documents::resolvesWithin(folder, QDir(folder).filePath(QStringLiteral(".."))));
+    // A neighbour whose name merely begins with the folder's is not inside it.
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Documenti2")));
+    makeFile(QDir(root.path()).filePath(QStringLiteral("Documenti2/x.pdf")), 10);
+    QVERIFY(!Documents::resolvesWithin(folder, QDir(root.path()).filePath(QStringLiteral("Documenti2/x.pdf"))));
+}
+
+void TestLocalDocuments::crowdedFolder()
+{
+    // Twenty thousand entries, none spelt as asked: every lookup lists the whole folder.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = makeDocumentsFolder(root);
+    QVERIFY(!folder.isEmpty());
+    const QByteArray base = QFile::encodeName(folder) + '/';
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray name = base + "doc" + QByteArray::number(i).rightJustified(5, '0') + ".pdf";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    makeFile(QDir(folder).filePath(QStringLiteral("NuovaTar.Pdf")), 584061);
+    makeFile(QDir(folder).filePath(QStringLiteral("Tab_Completa.pdf")), 1);
+    if (QTest::currentTestFailed())
+        return;
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(Documents::validDocumentPath(DocumentList, folder, QStringLiteral("NUOVATAR.PDF")),
+             QDir(folder).filePath(QStringLiteral("NuovaTar.Pdf")));
+    QVERIFY(Documents::validDocumentPath(DocumentList, folder, QStringLiteral("TAB_COMPLETA.PDF")).isEmpty());
+    QVERIFY(Documents::validDocumentPath(DocumentList, folder, QStringLiteral("NUOVATAR_TESTO.PDF")).isEmpty());
+    QCOMPARE(Documents::findEntryIgnoringCase(folder, QStringLiteral("DOC19999.PDF")),
+             QDir(folder).filePath(QStringLiteral("doc19999.pdf")));
+    qInfo("four lookups among %d entries: %lld ms", 20002, timer.elapsed());
 }
 
 void TestLocalDocuments::documentsFolderDefaultsBesideProgram()

@@ -65,6 +65,7 @@ private:
 
     std::unique_ptr<Velmora> m_velmora;
     std::unique_ptr<QTemporaryDir> m_documents;
+    std::unique_ptr<QTemporaryDir> m_elsewhere;
     QList<QUrl> m_opened;
     QStringList m_reports;
 };
@@ -85,6 +86,16 @@ void TestVisHTML::initTestCase()
     QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("NUOVATAR_METODI_NOTE.PDF")), QFile::ReadOwner));
     QVERIFY(dir.mkdir(QStringLiteral("nuovatar_esempi.pdf")));
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("nuovatar_esempi_quadro.pdf"))).constData(), 0600), 0);
+    // Links of listed names: to a file of the listed size in the folder, and to one
+    // of the listed size kept elsewhere.
+    QVERIFY(makeFile(dir.filePath(QStringLiteral(".integrale")), 186188));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral(".integrale")),
+                        dir.filePath(QStringLiteral("nuovatar_metodi_integrale.pdf"))));
+    m_elsewhere = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_elsewhere->isValid());
+    const QString outside = QDir(m_elsewhere->path()).filePath(QStringLiteral("unica.pdf"));
+    QVERIFY(makeFile(outside, 83010));
+    QVERIFY(QFile::link(outside, dir.filePath(QStringLiteral("nuovatar_metodi_unica.pdf"))));
 
     m_velmora = std::make_unique<Velmora>();
     m_velmora->showMainWindow();
@@ -246,6 +257,9 @@ void TestVisHTML::hotSpotClick_data()
     QTest::newRow("present, unlisted") << "http://x/altro.pdf" << true << "";
     QTest::newRow("folder of a listed name") << "http://x/nuovatar_esempi.pdf" << true << "";
     QTest::newRow("FIFO of a listed name") << "http://x/nuovatar_esempi_quadro.pdf" << true << "";
+    QTest::newRow("link to a listed file in the folder") << "http://x/nuovatar_metodi_integrale.pdf" << true
+                                                         << "nuovatar_metodi_integrale.pdf";
+    QTest::newRow("link to a file outside the folder") << "http://x/nuovatar_metodi_unica.pdf" << true << "";
     QTest::newRow("ends with a slash") << "http://x/nuovatar.pdf/" << true << "";
     QTest::newRow("query kept in the name") << "http://x/nuovatar.pdf?v=2" << true << "";
     QTest::newRow("anchor kept in the name") << "http://x/nuovatar.pdf#page=2" << true << "";
