@@ -7,7 +7,9 @@
 RegisterLines RegisterLines::fromText(QByteArrayView text)
 {
     RegisterLines lines;
-    const char *zero = static_cast<const char *>(std::memchr(text.data(), '\0', size_t(text.size())));
+    // An empty view may have no data at all, which memchr must not be given.
+    const char *zero =
+        text.isEmpty() ? nullptr : static_cast<const char *>(std::memchr(text.data(), '\0', size_t(text.size())));
     if (zero)
         text = text.first(zero - text.data());
     lines.m_text = text.toByteArray();
