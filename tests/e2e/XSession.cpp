@@ -8,18 +8,30 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 constexpr int StartTimeoutMs = 20000;
+
+// A test that dies (an abort, its watchdog) takes the display and the viewer with it.
+void endWithTheTest(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
 }
 
-XSession::XSession(const QString &program, QSize screen)
+XSession::XSession(const QString &program, QSize screen, const XSessionOptions &options)
 {
     // Xvfb picks a free display itself and writes its number once it accepts clients.
+    // It must not reset when its last client leaves: an xdotool call that ends while
+    // the viewer is still connecting would otherwise take the viewer's connection down.
     m_xvfb.setProgram(QStringLiteral("Xvfb"));
     m_xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                          QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    endWithTheTest(m_xvfb);
     m_xvfb.start();
     if (!m_xvfb.waitForStarted()) {
         m_error = QStringLiteral("Xvfb did not start: %1").arg(m_xvfb.errorString());
@@ -42,9 +54,16 @@ XSession::XSession(const QString &program, QSize screen)
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(options.environment);
     m_viewer.setProcessEnvironment(environment);
     m_viewer.setProgram(program);
-    m_viewer.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (options.errorLog.isEmpty()) {
+        m_viewer.setProcessChannelMode(QProcess::ForwardedChannels);
+    } else {
+        m_viewer.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        m_viewer.setStandardErrorFile(options.errorLog);
+    }
+    endWithTheTest(m_viewer);
     m_viewer.start();
     if (!m_viewer.waitForStarted()) {
         m_error = QStringLiteral("the viewer did not start: %1").arg(m_viewer.errorString());
@@ -57,8 +76,16 @@ XSession::XSession(const QString &program, QSize screen)
         m_window = found.split(u'\n', Qt::SkipEmptyParts).value(0).trimmed();
         if (!m_window.isEmpty())
             break;
-        if (clock.elapsed() > StartTimeoutMs || m_viewer.state() != QProcess::Running) {
-            m_error = QStringLiteral("the viewer's window did not appear");
+        if (!isRunning()) {
+            m_error = m_viewer.exitStatus() == QProcess::CrashExit
+                          ? QStringLiteral("the viewer crashed before its window appeared (signal %1)")
+                                .arg(m_viewer.exitCode())
+                          : QStringLiteral("the viewer ended before its window appeared, exit code %1")
+                                .arg(m_viewer.exitCode());
+            return;
+        }
+        if (clock.elapsed() > StartTimeoutMs) {
+            m_error = QStringLiteral("the viewer's window did not appear within %1 ms").arg(StartTimeoutMs);
             return;
         }
         QThread::msleep(100);
@@ -144,6 +171,65 @@ void XSession::click(QPoint at, int repeat)
                                     QString::number(repeat), QStringLiteral("--delay"), QStringLiteral("80"),
                                     QStringLiteral("1")});
     QThread::msleep(200);
+}
+
+bool XSession::xdotool(const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+qint64 XSession::viewerPid() const
+{
+    return m_viewer.state() == QProcess::NotRunning ? -1 : m_viewer.processId();
+}
+
+qint64 XSession::residentKiB() const
+{
+    const qint64 pid = viewerPid();
+    if (pid <= 0)
+        return -1;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    // "VmRSS:     37832 kB"
+    static const QRegularExpression pattern(QStringLiteral("^VmRSS:\\s+(\\d+)\\s+kB$"),
+                                            QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+QStringList XSession::visibleWindows()
+{
+    const qint64 pid = viewerPid();
+    if (pid <= 0)
+        return {};
+    const QStringList found =
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)})
+            .split(u'\n', Qt::SkipEmptyParts);
+    QStringList windows;
+    for (const QString &line : found) {
+        const QString id = line.trimmed();
+        if (id == m_window) {
+            windows << id;
+            continue;
+        }
+        const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        if (!info.contains(QLatin1String("Override Redirect State: yes")))
+            windows << id;
+    }
+    return windows;
 }
 
 bool XSession::waitForExit(int timeoutMs)

@@ -2,10 +2,18 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+
+// What a session may change about the viewer's process.
+struct XSessionOptions
+{
+    QProcessEnvironment environment; // inserted into the viewer's environment
+    QString errorLog;                // the viewer's standard error goes here when set
+};
 
 // The real program on a virtual X display of its own: starts Xvfb at the given
 // size, starts the viewer on it, drives it with xdotool and takes screenshots.
@@ -13,7 +21,7 @@
 class XSession final
 {
 public:
-    XSession(const QString &program, QSize screen);
+    XSession(const QString &program, QSize screen, const XSessionOptions &options = {});
     ~XSession();
     XSession(const XSession &) = delete;
     XSession &operator=(const XSession &) = delete;
@@ -27,6 +35,23 @@ public:
     void key(const QString &keys);          // xdotool key names: "alt+a", "Return", "u"
     void type(const QString &text);
     void click(QPoint at, int repeat = 1);  // left button, in screen coordinates
+    // One xdotool invocation, commands chained ("mousemove 5 5 click 1 key Tab ...");
+    // false when it failed or took longer than timeoutMs.
+    bool xdotool(const QStringList &arguments, int timeoutMs = 30000);
+
+    QString display() const { return m_display; }
+    QString mainWindow() const { return m_window; }
+    qint64 viewerPid() const;
+    // Without an event loop QProcess learns of the viewer's end only when asked to wait.
+    bool isRunning() { return m_viewer.state() != QProcess::NotRunning && !m_viewer.waitForFinished(0); }
+    int exitCode() const { return m_viewer.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_viewer.exitStatus(); }
+    // The viewer's resident memory in KiB (VmRSS), or -1 once it is gone.
+    qint64 residentKiB() const;
+    // The viewer's visible top-level windows that are not popups: menus, drop-down
+    // lists and tooltips are override-redirect windows and are left out, so a
+    // message box or any other new window shows here beside the main window.
+    QStringList visibleWindows();
 
     // Whether the program is still running; waits up to timeoutMs for it to end.
     bool waitForExit(int timeoutMs);
