@@ -157,17 +157,21 @@ void HtmlViewer::render()
     doc->setDocumentMargin(0);
     doc->setBaseUrl(m_currentFile.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_currentFile));
 
+    setHtml(m_content == Content::Html ? m_source : QString());
+    // Every change after the import is one edit: the page is laid out again once, not
+    // after each trimmed blank and recoloured link, which on a page of nested tables
+    // took seconds.
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
     if (m_content == Content::Html) {
-        setHtml(m_source);
         trimBlockEnds();
     } else {
-        setHtml(QString());
         doc->addResource(QTextDocument::ImageResource, PictureResource, m_picture);
         QTextImageFormat image;
         image.setName(PictureResource.toString());
         image.setWidth(m_picture.width());
         image.setHeight(m_picture.height());
-        QTextCursor(doc).insertImage(image);
+        edit.insertImage(image);
     }
 
     QTextFrameFormat root = doc->rootFrame()->frameFormat();
@@ -177,6 +181,7 @@ void HtmlViewer::render()
     root.setBottomMargin(m_marginHeight);
     doc->rootFrame()->setFrameFormat(root);
     recolourLinks();
+    edit.endEditBlock();
     // Lays the whole page out now, so the scroll ranges are known before returning.
     doc->documentLayout()->documentSize();
     horizontalScrollBar()->setValue(0);
@@ -199,12 +204,14 @@ void HtmlViewer::trimBlockEnds()
         if (end < text.size())
             blanks.emplace_back(block.position() + int(end), int(text.size() - end));
     }
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
     for (auto it = blanks.rbegin(); it != blanks.rend(); ++it) {
-        QTextCursor cursor(document());
         cursor.setPosition(it->first);
         cursor.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     }
+    cursor.endEditBlock();
 }
 
 void HtmlViewer::refresh()
@@ -247,8 +254,10 @@ void HtmlViewer::recolourLinks()
     }
     const QColor link = toQColor(m_defHotSpotColor);
     const QColor visited = toQColor(m_defVisitedLinkColor);
+    // One edit, so the page is laid out again once rather than once per link.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
     for (const Span &span : spans) {
-        QTextCursor cursor(document());
         cursor.setPosition(span.start);
         cursor.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
         QTextCharFormat format;
@@ -256,6 +265,7 @@ void HtmlViewer::recolourLinks()
         format.setFontUnderline(true);
         cursor.mergeCharFormat(format);
     }
+    cursor.endEditBlock();
 }
 
 void HtmlViewer::followLink(const QString &target)

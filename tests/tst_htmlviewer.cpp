@@ -78,6 +78,7 @@ private slots:
     void ownRulesForOtherTargets();
     void showsPictureAsThePage();
     void followedLinksTurnSilver();
+    void changesAfterTheImportAreOneEdit();
     void keyboardScrolls_data();
     void keyboardScrolls();
     void clickGivesFocusAndFrameShowsOnlyWithIt();
@@ -560,6 +561,26 @@ void TestHtmlViewer::followedLinksTurnSilver()
     // They stay remembered across loads of a page.
     load("<p><a href=\"#tre\">Tre</a></p><p><a name=\"tre\">C</a></p>");
     QCOMPARE(colourOf(QStringLiteral("Tre")), silver);
+}
+
+void TestHtmlViewer::changesAfterTheImportAreOneEdit()
+{
+    // Every change of the document lays it out again; a page of nested tables takes
+    // long to lay out, so trimming blanks and colouring links must not cost one
+    // layout each.
+    int changes = 0;
+    connect(m_view->document(), &QTextDocument::contentsChange, this, [&changes] { ++changes; });
+    auto changesToLoad = [&](int links) {
+        changes = 0;
+        load(repeated("<p><a href=\"#fine\">collegamento</a> </p>\r\n", links) + "<p><a name=\"fine\">Fine</a></p>");
+        return changes;
+    };
+    const int forOneLink = changesToLoad(1);
+    QCOMPARE(changesToLoad(60), forOneLink);
+
+    changes = 0;
+    m_view->followLink(QStringLiteral("#fine")); // recolours every link as visited
+    QCOMPARE(changes, 1);
 }
 
 void TestHtmlViewer::keyboardScrolls_data()
