@@ -2,6 +2,8 @@
 // (see FuzzEntries.h).
 #include "tests/fuzz/FuzzEntries.h"
 
+#include "platform/Text.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -24,8 +26,25 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+// Qt lays out a table inside a table several times over, so the time to lay out a
+// page grows steeply with how deeply its tables nest: eight take seconds in Qt alone.
+// Such pages are left out here, or the fuzzer would report little but that; the
+// pages the viewer shows hold no tables.
+namespace {
+
+constexpr int MostTables = 4;
+
+bool tooManyTables(QByteArrayView page)
+{
+    return Platform::asciiUpper(page).count("<TABLE") > MostTables;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    if (tooManyTables(QByteArrayView(data, qsizetype(size))))
+        return -1; // not kept in the corpus
     const QString broken = Fuzz::htmlPage(QByteArrayView(data, qsizetype(size)));
     if (!broken.isEmpty()) {
         std::fprintf(stderr, "broken rule: %s\n", qPrintable(broken));
