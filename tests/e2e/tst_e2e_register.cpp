@@ -63,6 +63,11 @@ void TestE2eRegister::init()
 {
     m_session = std::make_unique<XSession>(QStringLiteral(VELMORA_BINARY), QSize(1024, 768));
     QVERIFY2(m_session->error().isEmpty(), qPrintable(m_session->error()));
+    // Nothing is driven before the home pane has painted its heading.
+    bool met = false;
+    const QImage shot = m_session->waitForScreen(
+        [](const QImage &s) { return ScreenChecks::headingProblem(s).isEmpty(); }, 10000, &met);
+    QVERIFY2(met, qPrintable(ScreenChecks::headingProblem(shot)));
 }
 
 void TestE2eRegister::cleanup()
@@ -74,11 +79,9 @@ void TestE2eRegister::windowCoversTheScreen()
 {
     QCOMPARE(m_session->windowGeometry(), QRect(0, 0, 1024, 768));
     // The home pane is in front at start: its heading, and no table.
-    bool met = false;
-    const QImage shot = m_session->waitForScreen(
-        [](const QImage &s) { return ScreenChecks::headingProblem(s).isEmpty(); }, 10000, &met);
+    const QImage shot = m_session->screenshot();
     QCOMPARE(shot.size(), QSize(1024, 768));
-    QVERIFY2(met, qPrintable(ScreenChecks::headingProblem(shot)));
+    QVERIFY2(ScreenChecks::headingProblem(shot).isEmpty(), qPrintable(ScreenChecks::headingProblem(shot)));
     QVERIFY(!showsTable(shot));
     QVERIFY(m_session->isRunning());
 }
