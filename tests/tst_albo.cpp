@@ -10,6 +10,8 @@
 #include "VelmoraTesting.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QPainter>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -33,8 +35,10 @@ private slots:
     void enterSearchesThenOpensDetails();
     void doubleClickOpensDetails();
     void searchBarFollowsTheWidth();
+    void headerIsPaintedBoldCentredInTheWindowColour_data();
     void headerIsPaintedBoldCentredInTheWindowColour();
     void numbersAreRightAligned();
+    void accentedAndUnencodableText_data();
     void accentedAndUnencodableText();
 
 private:
@@ -91,26 +95,39 @@ void TestAlbo::search_data()
 {
     QTest::addColumn<int>("selector");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("field");   // the field every shown row must contain text in
-    QTest::addColumn<int>("minRows"); // at least this many member rows (0: exactly none)
+    QTest::addColumn<QList<int>>("numbers"); // the registration numbers shown, in order; none: no match
 
-    QTest::newRow("Tutti ignores the text") << 0 << "zzz" << -1 << 45;
-    QTest::newRow("name in lower case finds capitals") << 2 << "rossi" << 1 << 1;
-    QTest::newRow("registration number") << 1 << "4" << 0 << 5;
-    QTest::newRow("e-mail skips empty fields") << 4 << "@" << 3 << 1;
-    QTest::newRow("status") << 6 << "dip" << 5 << 1;
-    QTest::newRow("empty text matches nothing") << 2 << "" << -1 << 0;
-    QTest::newRow("no match") << 2 << "xyzzy" << -1 << 0;
-    QTest::newRow("blank is kept, not trimmed") << 2 << " ROSSI" << -1 << 0;
-    QTest::newRow("telephone with its blank") << 5 << " " << 4 << 1;
+    QList<int> everyone;
+    for (int number = 1; number <= 45; ++number)
+        everyone << number;
+    QTest::newRow("Tutti ignores the text") << 0 << "zzz" << everyone;
+    QTest::newRow("name in lower case finds capitals") << 2 << "rossi" << QList<int> {1};
+    QTest::newRow("first name inside the field") << 2 << "Sara" << QList<int> {10, 11, 14, 25};
+    QTest::newRow("registration number") << 1 << "4" << QList<int> {4, 14, 24, 34, 40, 41, 42, 43, 44, 45};
+    QTest::newRow("address in mixed case") << 3 << "borgo Alto"
+                                           << QList<int> {2, 3, 4, 9, 11, 13, 14, 15, 19, 25, 35, 36, 45};
+    QTest::newRow("address with its punctuation")
+        << 3 << ", 1" << QList<int> {1, 2, 5, 6, 9, 22, 23, 25, 26, 30, 34, 41};
+    QTest::newRow("e-mail skips empty fields")
+        << 4 << "@"
+        << QList<int> {11, 12, 13, 14, 15, 16, 18, 19, 24, 25, 26, 27, 28, 30, 32, 34, 37, 38, 42, 43, 44, 45};
+    QTest::newRow("e-mail in capitals") << 4 << ".NET" << QList<int> {15, 16, 30, 38};
+    QTest::newRow("status") << 6 << "dip" << QList<int> {5, 10, 13, 16, 17, 18, 21, 31, 33, 34, 37, 38, 41, 45};
+    QTest::newRow("telephone with its blank")
+        << 5 << " "
+        << QList<int> {1,  6,  8,  9,  10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23,
+                       27, 28, 29, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 43, 44, 45};
+    QTest::newRow("empty text matches nothing") << 2 << "" << QList<int> {};
+    QTest::newRow("no match") << 2 << "xyzzy" << QList<int> {};
+    QTest::newRow("blank is kept, not trimmed") << 2 << " ROSSI" << QList<int> {};
+    QTest::newRow("text of another field") << 2 << "Borgo" << QList<int> {};
 }
 
 void TestAlbo::search()
 {
     QFETCH(int, selector);
     QFETCH(QString, text);
-    QFETCH(int, field);
-    QFETCH(int, minRows);
+    QFETCH(QList<int>, numbers);
 
     FormAlbo->ComboBox1->setCurrentIndex(selector);
     FormAlbo->Edit1->setText(text);
@@ -118,21 +135,17 @@ void TestAlbo::search()
 
     const Platform::StringGrid *grid = FormAlbo->GrigliaDati;
     QCOMPARE(grid->cellText(1, 0), QStringLiteral("Nome")); // the header is written again
-    if (minRows == 0) {
+    if (numbers.isEmpty()) {
         QCOMPARE(grid->rowCount(), 2);
         for (int col = 0; col < 6; ++col)
             QVERIFY(grid->cellText(col, 1).isEmpty());
         return;
     }
-    QVERIFY(grid->rowCount() - 1 >= minRows);
-    if (field >= 0) {
-        for (const QString &value : column(field))
-            QVERIFY2(value.contains(text, Qt::CaseInsensitive), qPrintable(value));
-    }
-    // Rows keep register order.
-    const QStringList numbers = column(0);
-    for (int i = 1; i < numbers.size(); ++i)
-        QVERIFY(numbers.at(i - 1).toInt() < numbers.at(i).toInt());
+    QStringList expected;
+    for (const int number : numbers)
+        expected << QString::number(number);
+    QCOMPARE(grid->rowCount(), int(numbers.size()) + 1);
+    QCOMPARE(column(0), expected);
 }
 
 void TestAlbo::searchKeepsOrMovesTheCurrentRow()
@@ -198,31 +211,106 @@ void TestAlbo::searchBarFollowsTheWidth()
     QTRY_VERIFY(!FormAlbo->GrigliaDati->horizontalScrollBar()->isVisible());
 }
 
+namespace {
+
+// How far c lies from navy towards the window colour, 0 to 1, or -1 when c is off the
+// line between them (another hue); one step of rounding per channel is allowed.
+double towardsWindow(const QColor &c, const QColor &navy, const QColor &window)
+{
+    const int channels[3][2] = {{c.red() - navy.red(), window.red() - navy.red()},
+                                {c.green() - navy.green(), window.green() - navy.green()},
+                                {c.blue() - navy.blue(), window.blue() - navy.blue()}};
+    int widest = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::abs(channels[i][1]) > std::abs(channels[widest][1]))
+            widest = i;
+    const double t = double(channels[widest][0]) / channels[widest][1];
+    for (const auto &channel : channels)
+        if (std::abs(channel[0] - t * channel[1]) > 2.0)
+            return -1;
+    return t < -0.01 || t > 1.01 ? -1 : t;
+}
+
+// The amount of ink of a text in the window colour on navy: the sum of every pixel's
+// share of the window colour.
+double inkOf(const QImage &image, const QRect &rect, const QColor &navy, const QColor &window)
+{
+    double ink = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ink += std::max(0.0, towardsWindow(image.pixelColor(x, y), navy, window));
+    return ink;
+}
+
+} // namespace
+
+void TestAlbo::headerIsPaintedBoldCentredInTheWindowColour_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Matr.") << 0 << "Matr.";
+    QTest::newRow("Nome") << 1 << "Nome";
+    QTest::newRow("Indirizzo Studio") << 2 << "Indirizzo Studio";
+    QTest::newRow("E-Mail") << 3 << "E-Mail";
+    QTest::newRow("Tel / Fax") << 4 << "Tel / Fax";
+    QTest::newRow("Stato Prof/le") << 5 << "Stato Prof/le";
+}
+
 void TestAlbo::headerIsPaintedBoldCentredInTheWindowColour()
 {
+    QFETCH(int, col);
+    QFETCH(QString, title);
+
     FormMaster->spbtnAlbo->click();
     Platform::StringGrid *grid = FormAlbo->GrigliaDati;
     const QImage frame = grid->viewport()->grab().toImage();
-    const QRect header = grid->cellRect(1, 0); // "Nome"
-    const QColor navy = Platform::toQColor(Platform::clNavyBackground);
-    const QColor window = Platform::toQColor(Platform::clWindow);
-    int left = header.right(), right = header.left(), textPixels = 0;
-    for (int y = header.top() + 2; y < header.bottom() - 1; ++y) {
-        for (int x = header.left() + 2; x < header.right() - 1; ++x) {
+    const QRect header = grid->cellRect(col, 0);
+    const QColor navy(0, 0, 120); // the fixed colour 7864320
+    const QColor window = QGuiApplication::palette().color(QPalette::Active, QPalette::Base);
+    QVERIFY(window != navy);
+
+    // Inside the raised edge: navy, the window colour, or the text's blend of the two.
+    const QRect inside = header.adjusted(2, 2, -2, -2);
+    int left = inside.right(), right = inside.left(), full = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
             const QColor c = frame.pixelColor(x, y);
+            const double t = towardsWindow(c, navy, window);
+            QVERIFY2(t >= 0, qPrintable(QStringLiteral("%1 at (%2,%3)").arg(c.name()).arg(x).arg(y)));
             if (c == navy)
                 continue;
-            ++textPixels;
+            full += c == window;
             left = std::min(left, x);
             right = std::max(right, x);
-            QVERIFY(c.blue() >= 120); // between navy and the window colour, never another hue
         }
     }
-    QVERIFY(textPixels > 20);
-    QVERIFY(frame.pixelColor(header.left() + 3, header.center().y()) == navy);
+    QVERIFY2(full >= 10, "the text never reaches the window colour");
+    QCOMPARE(frame.pixelColor(inside.left(), inside.center().y()), navy);
+    QCOMPARE(frame.pixelColor(inside.right(), inside.center().y()), navy);
     // Centred: the text's margins on both sides differ by a few pixels at most.
     QVERIFY(std::abs((left - header.left()) - (header.right() - right)) <= 3);
-    Q_UNUSED(window);
+
+    // Bold: as much ink as the title drawn bold in the grid's Arial of 11 pixels, and
+    // clearly more than drawn plain.
+    auto reference = [&](bool bold) {
+        QImage image(header.size(), QImage::Format_RGB32);
+        image.fill(navy);
+        QPainter painter(&image);
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(11);
+        font.setBold(bold);
+        painter.setFont(font);
+        painter.setPen(window);
+        painter.drawText(image.rect(), Qt::AlignCenter | Qt::TextSingleLine, title);
+        painter.end();
+        return inkOf(image, image.rect().adjusted(2, 2, -2, -2), navy, window);
+    };
+    const double ink = inkOf(frame, inside, navy, window);
+    const double boldInk = reference(true);
+    const double plainInk = reference(false);
+    QVERIFY2(boldInk > plainInk * 1.15, qPrintable(QStringLiteral("bold %1, plain %2").arg(boldInk).arg(plainInk)));
+    QVERIFY2(std::abs(ink - boldInk) < std::abs(ink - plainInk) && std::abs(ink - boldInk) < boldInk * 0.1,
+             qPrintable(QStringLiteral("header %1, bold %2, plain %3").arg(ink).arg(boldInk).arg(plainInk)));
 }
 
 void TestAlbo::numbersAreRightAligned()
@@ -253,16 +341,47 @@ void TestAlbo::numbersAreRightAligned()
     Q_UNUSED(nameRight);
 }
 
+void TestAlbo::accentedAndUnencodableText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("numbers"); // none: no match
+
+    QTest::newRow("capital U grave") << QStringLiteral("\u00d9") << QStringList {"1"};
+    QTest::newRow("small u grave") << QStringLiteral("\u00f9") << QStringList {"2"};
+    QTest::newRow("small u grave after a folded letter") << QStringLiteral("t\u00f9") << QStringList {"2"};
+    QTest::newRow("plain u folds to U only") << QStringLiteral("u") << QStringList {"3"};
+    QTest::newRow("capital U acute") << QStringLiteral("\u00da") << QStringList {"4"};
+    QTest::newRow("small u acute is absent") << QStringLiteral("\u00fa") << QStringList {};
+    QTest::newRow("capital E grave") << QStringLiteral("\u00c8") << QStringList {"5"};
+    QTest::newRow("small e grave is absent") << QStringLiteral("\u00e8") << QStringList {};
+    QTest::newRow("plain e finds no accented E") << QStringLiteral("e") << QStringList {"6"};
+    QTest::newRow("euro sign, byte 0x80") << QStringLiteral("\u20ac") << QStringList {"7"};
+    QTest::newRow("outside the code page") << QStringLiteral("\u4e2d") << QStringList {};
+}
+
 void TestAlbo::accentedAndUnencodableText()
 {
+    QFETCH(QString, text);
+    QFETCH(QStringList, numbers);
+
     // Accented letters match only themselves; characters outside the code page match nothing.
-    FormAlbo->CaricaGriglia(2, "\xC8");
-    QCOMPARE(FormAlbo->GrigliaDati->rowCount(), 2);
+    FormAlbo->ListaAlbo = RegisterLines::fromText("Matr.|Nome|Indirizzo Studio|E-Mail|Tel / Fax|Stato Prof/le|\r\n"
+                                                  "1|CANT\xD9|||||\r\n"
+                                                  "2|CANT\xF9|||||\r\n"
+                                                  "3|CANTU|||||\r\n"
+                                                  "4|CANT\xDA|||||\r\n"
+                                                  "5|PI\xC8|||||\r\n"
+                                                  "6|PIE|||||\r\n"
+                                                  "7|CAM\x80RA|||||");
     FormAlbo->ComboBox1->setCurrentIndex(2);
-    FormAlbo->Edit1->setText(QStringLiteral("\u4E2D"));
+    FormAlbo->Edit1->setText(text);
     FormAlbo->spbtnApplica->click();
-    QCOMPARE(FormAlbo->GrigliaDati->rowCount(), 2);
-    QVERIFY(FormAlbo->GrigliaDati->cellText(1, 1).isEmpty());
+    if (numbers.isEmpty()) {
+        QCOMPARE(FormAlbo->GrigliaDati->rowCount(), 2);
+        QVERIFY(FormAlbo->GrigliaDati->cellText(1, 1).isEmpty());
+        return;
+    }
+    QCOMPARE(column(0), numbers);
 }
 
 QTEST_MAIN(TestAlbo)

@@ -544,10 +544,12 @@ void TestHtmlViewer::followedLinksTurnSilver()
     // A link the control did not follow itself stays aqua.
     m_handle = true;
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, pointOn(QStringLiteral("Due")));
+    QCOMPARE(m_clicks.value(m_clicks.size() - 1), QStringLiteral("#due")); // the click landed on the link
     QCOMPARE(colourOf(QStringLiteral("Due")), aqua);
     // A link with nothing to follow stays aqua too.
     m_handle = false;
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, pointOn(QStringLiteral("Altro")));
+    QCOMPARE(m_clicks.value(m_clicks.size() - 1), QStringLiteral("altro.pdf"));
     QCOMPARE(colourOf(QStringLiteral("Altro")), aqua);
 
     // Only the most recent are remembered.

@@ -10,6 +10,7 @@
 #include "shell/Velmora.h"
 #include "VelmoraTesting.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -143,24 +144,29 @@ void TestMaster::registerColumnWidths()
 
 void TestMaster::navigationShowsPanes_data()
 {
+    QTest::addColumn<QString>("from"); // the button that brings the starting pane to the front
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("pane");
     QTest::addColumn<bool>("slideshow");
 
-    QTest::newRow("Albo") << "spbtnAlbo" << "FormAlbo" << false;
-    QTest::newRow("Dettagli") << "spbtnDettagli" << "FormDettagli" << false;
-    QTest::newRow("Principale") << "spbtnPrincipale" << "FormPrincipale" << true;
+    QTest::newRow("Albo") << "spbtnDettagli" << "spbtnAlbo" << "FormAlbo" << false;
+    QTest::newRow("Dettagli") << "spbtnAlbo" << "spbtnDettagli" << "FormDettagli" << false;
+    QTest::newRow("Principale") << "spbtnAlbo" << "spbtnPrincipale" << "FormPrincipale" << true;
 }
 
 void TestMaster::navigationShowsPanes()
 {
+    QFETCH(QString, from);
     QFETCH(QString, button);
     QFETCH(QString, pane);
     QFETCH(bool, slideshow);
 
-    FormMaster->spbtnAlbo->click(); // start from another pane than the home pane
-    FormMaster->findChild<Platform::SpeedButton *>(button)->click();
+    FormMaster->spbtnAlbo->click(); // every pane but the documents has been shown once
+    FormMaster->findChild<Platform::SpeedButton *>(from)->click();
     auto *shown = FormMaster->findChild<QWidget *>(pane);
+    QVERIFY(paneInFront() != shown);
+    FormPrincipale->TimerFoto->setEnabled(!slideshow); // the button must change it
+    FormMaster->findChild<Platform::SpeedButton *>(button)->click();
     QVERIFY(shown->isVisible());
     // In front: the topmost child of the host at its centre.
     QCOMPARE(paneInFront(), shown);
@@ -206,30 +212,36 @@ void TestMaster::accelerators_data()
 {
     QTest::addColumn<bool>("alt");
     QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("from"); // the button pressed first; a plain letter goes to the grid
     QTest::addColumn<QString>("pane");
 
-    QTest::newRow("Alt+A from the home pane") << true << int(Qt::Key_A) << "FormAlbo";
-    QTest::newRow("Alt+D") << true << int(Qt::Key_D) << "FormDettagli";
-    QTest::newRow("Alt+P") << true << int(Qt::Key_P) << "FormPrincipale";
-    QTest::newRow("plain A in the grid") << false << int(Qt::Key_A) << "FormAlbo";
-    QTest::newRow("plain D in the grid") << false << int(Qt::Key_D) << "FormDettagli";
-    QTest::newRow("plain P in the grid") << false << int(Qt::Key_P) << "FormPrincipale";
+    QTest::newRow("Alt+A from the home pane") << true << int(Qt::Key_A) << "spbtnPrincipale" << "FormAlbo";
+    QTest::newRow("Alt+D") << true << int(Qt::Key_D) << "spbtnPrincipale" << "FormDettagli";
+    QTest::newRow("Alt+P") << true << int(Qt::Key_P) << "spbtnAlbo" << "FormPrincipale";
+    QTest::newRow("plain A in the grid") << false << int(Qt::Key_A) << "spbtnDettagli" << "FormAlbo";
+    QTest::newRow("plain D in the grid") << false << int(Qt::Key_D) << "spbtnAlbo" << "FormDettagli";
+    QTest::newRow("plain P in the grid") << false << int(Qt::Key_P) << "spbtnAlbo" << "FormPrincipale";
 }
 
 void TestMaster::accelerators()
 {
     QFETCH(bool, alt);
     QFETCH(int, key);
+    QFETCH(QString, from);
     QFETCH(QString, pane);
 
-    QWidget *target = FormMaster;
-    if (!alt) {
+    // The grid takes the focus with its pane and keeps it while a speed button, which
+    // never takes the focus, brings another pane to the front.
+    if (!alt)
         FormMaster->spbtnAlbo->click();
-        QVERIFY(FormAlbo->GrigliaDati->hasFocus());
-        target = FormAlbo->GrigliaDati;
-    }
-    QTest::keyClick(target, Qt::Key(key), alt ? Qt::AltModifier : Qt::NoModifier);
+    FormMaster->findChild<Platform::SpeedButton *>(from)->click();
     auto *shown = FormMaster->findChild<QWidget *>(pane);
+    QVERIFY(paneInFront() != shown);
+    if (!alt)
+        QVERIFY(FormAlbo->GrigliaDati->hasFocus());
+    // The key goes where the window system delivers it: to the focused control.
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : FormMaster;
+    QTest::keyClick(target, Qt::Key(key), alt ? Qt::AltModifier : Qt::NoModifier);
     QVERIFY(shown->isVisible());
     QCOMPARE(paneInFront(), shown);
 }

@@ -16,9 +16,13 @@
 #include "shell/Velmora.h"
 #include "VelmoraTesting.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 // The home pane on the screen the test runs with (see the screen files).
@@ -91,6 +95,29 @@ void TestPrincipale::layoutFollowsTheScreen()
     const int w = screen.width();
     const int paneHeight = screen.height() - 33;
     const int strip = paneHeight - 382;
+
+    // This suite runs on each of the four screens below; each row holds that screen's
+    // heading size in points, link column, ticker and picture show widths and strip height.
+    struct OnScreen
+    {
+        QSize screen;
+        int points, column, ticker, show, strip;
+    };
+    static constexpr OnScreen Screens[] = {{{640, 480}, 16, 213, 610, 214, 65},
+                                           {{800, 600}, 18, 266, 770, 268, 185},
+                                           {{1024, 768}, 22, 341, 994, 342, 353},
+                                           {{1280, 1024}, 22, 426, 1250, 428, 609}};
+    const auto *on = std::find_if(std::begin(Screens), std::end(Screens),
+                                  [&screen](const OnScreen &known) { return known.screen == screen; });
+    QVERIFY2(on != std::end(Screens),
+             qPrintable(QStringLiteral("runs on a %1 x %2 screen").arg(screen.width()).arg(screen.height())));
+    QCOMPARE(QGuiApplication::primaryScreen()->size(), screen);
+    QCOMPARE(::headingPointSize(w), on->points);
+    QCOMPARE(FormPrincipale->pnlLeft->width(), on->column);
+    QCOMPARE(FormPrincipale->PnlRight->width(), on->column);
+    QCOMPARE(FormPrincipale->ScrText->width(), on->ticker);
+    QCOMPARE(FormPrincipale->PS->width(), on->show);
+    QCOMPARE(FormPrincipale->pnlBottom->height(), on->strip);
     QCOMPARE(FormPrincipale->size(), QSize(w, paneHeight));
 
     const int headingPixels = ::headingPointSize(w) == 22 ? 29 : ::headingPointSize(w) == 18 ? 24 : 21;

@@ -16,6 +16,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include <sys/stat.h>
@@ -200,9 +202,16 @@ void TestVisHTML::resourcePages()
     QVERIFY(page.contains("<a href=\"" + ProducerAddress.toLatin1() + "\">" + ProducerAddress.toLatin1() + "</a>"));
     QVERIFY(page.endsWith("<hr>\r\n<p align=\"center\">&nbsp;</p>\r\n"));
 
-    // All ten hold the same page.
-    const std::optional<Platform::Resource> first = Platform::Resource::find(u"HTML", u"CONSCOMM");
-    QCOMPARE(page, first->bytes().toByteArray());
+    // All ten hold the same page: each is compared with the next in the list, the last
+    // with the first.
+    const auto self = std::find_if(std::begin(PageNames), std::end(PageNames),
+                                   [&name](const char *page) { return name == QLatin1String(page); });
+    QVERIFY(self != std::end(PageNames));
+    const auto next = std::next(self) == std::end(PageNames) ? std::begin(PageNames) : std::next(self);
+    const std::optional<Platform::Resource> other = Platform::Resource::find(u"HTML", QString::fromLatin1(*next));
+    QVERIFY(other);
+    QVERIFY(QLatin1String(*next) != name);
+    QCOMPARE(page, other->bytes().toByteArray());
 }
 
 void TestVisHTML::loadDocument_data()
@@ -313,7 +322,9 @@ void TestVisHTML::clickOnProducerLinkDoesNothing()
     FormHTML->showInFront();
     QVERIFY(LoadDocument(QStringLiteral("CONSCOMM")));
     const QString before = FormHTML->HTML->document()->toHtml();
-    QTest::mouseClick(FormHTML->HTML->viewport(), Qt::LeftButton, {}, pointOnText(ProducerAddress));
+    const QPoint link = pointOnText(ProducerAddress);
+    QCOMPARE(FormHTML->HTML->anchorAt(link), ProducerAddress); // the click lands on the link
+    QTest::mouseClick(FormHTML->HTML->viewport(), Qt::LeftButton, {}, link);
     QVERIFY(m_opened.isEmpty());
     QVERIFY(m_reports.isEmpty());
     QCOMPARE(FormHTML->HTML->document()->toHtml(), before); // not even marked as followed
@@ -330,7 +341,9 @@ void TestVisHTML::relativeLinkToListedDocumentDoesNothing()
     FormHTML->showInFront();
     const QByteArray page = "<p><a href=\"nuovatar.pdf\">relativo</a></p>";
     FormHTML->HTML->LoadFromBuffer(page.constData(), page.size());
-    QTest::mouseClick(FormHTML->HTML->viewport(), Qt::LeftButton, {}, pointOnText(QStringLiteral("relativo")));
+    const QPoint link = pointOnText(QStringLiteral("relativo"));
+    QCOMPARE(FormHTML->HTML->anchorAt(link), QStringLiteral("nuovatar.pdf")); // the click lands on the link
+    QTest::mouseClick(FormHTML->HTML->viewport(), Qt::LeftButton, {}, link);
     QDir::setCurrent(startFolder);
     QVERIFY(m_opened.isEmpty());
     QVERIFY(m_reports.isEmpty());

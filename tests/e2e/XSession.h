@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <optional>
+
 // What a session may change about the viewer's process.
 struct XSessionOptions
 {
@@ -30,7 +32,11 @@ public:
     QString error() const { return m_error; }
 
     QRect windowGeometry();
+    // The whole display; null when the screenshot failed.
     QImage screenshot();
+    // Share of pixels that differ between two crops of the same place, 0 to 1; none
+    // when either is missing or their sizes differ, as after a failed screenshot.
+    static std::optional<double> changed(const QImage &a, const QImage &b);
 
     void key(const QString &keys);          // xdotool key names: "alt+a", "Return", "u"
     void type(const QString &text);

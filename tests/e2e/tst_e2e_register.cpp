@@ -1,3 +1,4 @@
+#include "ScreenChecks.h"
 #include "XSession.h"
 
 #include <QTest>
@@ -62,6 +63,11 @@ void TestE2eRegister::init()
 {
     m_session = std::make_unique<XSession>(QStringLiteral(VELMORA_BINARY), QSize(1024, 768));
     QVERIFY2(m_session->error().isEmpty(), qPrintable(m_session->error()));
+    // Nothing is driven before the home pane has painted its heading.
+    bool met = false;
+    const QImage shot = m_session->waitForScreen(
+        [](const QImage &s) { return ScreenChecks::headingProblem(s).isEmpty(); }, 10000, &met);
+    QVERIFY2(met, qPrintable(ScreenChecks::headingProblem(shot)));
 }
 
 void TestE2eRegister::cleanup()
@@ -72,9 +78,12 @@ void TestE2eRegister::cleanup()
 void TestE2eRegister::windowCoversTheScreen()
 {
     QCOMPARE(m_session->windowGeometry(), QRect(0, 0, 1024, 768));
+    // The home pane is in front at start: its heading, and no table.
     const QImage shot = m_session->screenshot();
     QCOMPARE(shot.size(), QSize(1024, 768));
-    QVERIFY(!showsTable(shot)); // the home pane is in front at start
+    QVERIFY2(ScreenChecks::headingProblem(shot).isEmpty(), qPrintable(ScreenChecks::headingProblem(shot)));
+    QVERIFY(!showsTable(shot));
+    QVERIFY(m_session->isRunning());
 }
 
 void TestE2eRegister::searchNarrowsTheTableAndEnterOpensTheDetails()
@@ -83,6 +92,7 @@ void TestE2eRegister::searchNarrowsTheTableAndEnterOpensTheDetails()
     bool met = false;
     QImage shot = m_session->waitForScreen(showsTable, 5000, &met);
     QVERIFY2(met, "Alt+A did not show the register");
+    QVERIFY(m_session->isRunning());
     for (int row = 1; row <= 20; ++row)
         QVERIFY2(rowHasText(shot, row), qPrintable(QStringLiteral("row %1 is empty").arg(row)));
 
@@ -95,6 +105,7 @@ void TestE2eRegister::searchNarrowsTheTableAndEnterOpensTheDetails()
     m_session->key(QStringLiteral("Return"));
     shot = m_session->waitForScreen([](const QImage &s) { return rowHasText(s, 1) && !rowHasText(s, 2); }, 5000, &met);
     QVERIFY2(met, "the search did not narrow the table to one member");
+    QVERIFY(m_session->isRunning());
 
     // The focus is in the grid now: Enter opens the member's details.
     m_session->key(QStringLiteral("Return"));
@@ -109,6 +120,7 @@ void TestE2eRegister::searchNarrowsTheTableAndEnterOpensTheDetails()
         for (int y = NavBar + 40; y < NavBar + 56 && !nameShown; ++y)
             nameShown = qGray(shot.pixel(x, y)) < 100;
     QVERIFY2(nameShown, "the name box is empty");
+    QVERIFY(m_session->isRunning());
 }
 
 void TestE2eRegister::doubleClickOpensTheDetails()
@@ -122,6 +134,7 @@ void TestE2eRegister::doubleClickOpensTheDetails()
         [](const QImage &s) { return isWhite(s.pixel(140, NavBar + 14 + 10)) && isNavy(s.pixel(60, NavBar + 300)); },
         5000, &met);
     QVERIFY2(met, "a double click did not show the details");
+    QVERIFY(m_session->isRunning());
 }
 
 void TestE2eRegister::plainUInTheGridEndsTheProgram()
@@ -132,6 +145,8 @@ void TestE2eRegister::plainUInTheGridEndsTheProgram()
     QVERIFY(met);
     m_session->key(QStringLiteral("u"));
     QVERIFY2(m_session->waitForExit(5000), "U did not end the program");
+    QCOMPARE(m_session->exitStatus(), QProcess::NormalExit); // no crash on the way out
+    QCOMPARE(m_session->exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestE2eRegister)

@@ -1,3 +1,4 @@
+#include "ScreenChecks.h"
 #include "XSession.h"
 
 #include <QCoreApplication>
@@ -17,20 +18,23 @@
 #include <vector>
 
 // Thousands of random clicks and key presses on the real window, seeded so that a
-// failing run can be repeated: VELMORA_SOAK_SEED picks the seed (printed on every
-// run), VELMORA_SOAK_ACTIONS the number of random actions, VELMORA_SOAK_SECONDS the
-// time after which no further batch starts (longer runs also need Qt Test's
-// watchdog moved: QTEST_FUNCTION_TIMEOUT, in milliseconds). After every batch the
-// viewer must still run with its main window as its only window; now and then the
-// ticker must still move; at the end its resident memory must be near where it
-// settled after the warm-up, and "Uscita" must end it with exit code 0, leaving
-// nothing running and having written nothing to its error channel.
+// failing run can be repeated: the seed is fixed unless VELMORA_SOAK_SEED picks
+// another, and printed on every run; VELMORA_SOAK_ACTIONS sets the number of random
+// actions. The run is bounded by that number; VELMORA_SOAK_SECONDS is only a cap
+// against a hang, far above what the actions take even on a busy machine (longer
+// runs also need Qt Test's watchdog moved: QTEST_FUNCTION_TIMEOUT, in milliseconds).
+// After every batch the viewer must still run with its main window as its only
+// window; now and then the home pane must come back with its heading and a moving
+// ticker; at the end its resident memory must be near where it settled after the
+// warm-up, and "Uscita" must end it with exit code 0, leaving nothing running and
+// having written nothing to its error channel.
 
 namespace {
 
 constexpr QSize Screen(1024, 768);
+constexpr quint32 DefaultSeed = 20050101;
 constexpr int DefaultActions = 3000;
-constexpr int DefaultSeconds = 160; // within Qt Test's and ctest's five minutes
+constexpr int DefaultSeconds = 1200; // a hang, not a slow machine: the actions take a few minutes
 constexpr int BatchSize = 50;
 constexpr int WarmUpBatches = 8;        // the random part of the warm-up
 constexpr int SettledSamples = 5;       // the last warm-up batches give the settled memory
@@ -429,17 +433,6 @@ QRect linkOn(const QImage &shot, const QRect &pane)
     return found;
 }
 
-double changed(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 1.0;
-    qint64 different = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            different += a.pixel(x, y) != b.pixel(x, y);
-    return double(different) / (double(a.width()) * a.height());
-}
-
 qint64 median(std::vector<qint64> values)
 {
     if (values.empty())
@@ -452,7 +445,7 @@ quint32 seedFromEnvironment()
 {
     bool ok = false;
     const quint32 seed = qEnvironmentVariable("VELMORA_SOAK_SEED").toUInt(&ok);
-    return ok ? seed : QRandomGenerator::global()->generate();
+    return ok ? seed : DefaultSeed;
 }
 
 int positiveFromEnvironment(const char *name, int fallback)
@@ -513,7 +506,7 @@ private:
     // One scripted xdotool call, then the checks that follow every batch.
     QString step(const QString &what, const QString &words);
     QString wellness();
-    bool paints();
+    QString paints();
     QStringList openedLines() const;
     // Keeps a screenshot and the last actions beside the test, and says where.
     QString failure(const QString &reason);
@@ -537,7 +530,8 @@ void TestE2eSoak::randomInputLeavesTheViewerWellAndUscitaEndsIt()
     m_seed = seedFromEnvironment();
     const int actions = positiveFromEnvironment("VELMORA_SOAK_ACTIONS", DefaultActions);
     const int seconds = positiveFromEnvironment("VELMORA_SOAK_SECONDS", DefaultSeconds);
-    qInfo("soak seed %u, %d actions, at most %d s (VELMORA_SOAK_SEED, VELMORA_SOAK_ACTIONS, VELMORA_SOAK_SECONDS)",
+    qInfo("soak seed %u, %d actions, a hang after %d s (VELMORA_SOAK_SEED, VELMORA_SOAK_ACTIONS, "
+          "VELMORA_SOAK_SECONDS)",
           m_seed, actions, seconds);
     m_clock.start();
 
@@ -592,6 +586,13 @@ QString TestE2eSoak::start()
         return m_session->error() + QStringLiteral("; it wrote: ") + QString::fromLocal8Bit(errors.readAll());
     }
     m_window = m_session->mainWindow();
+    // Nothing is driven before the home pane has painted its heading.
+    bool painted = false;
+    const QImage shot = m_session->waitForScreen(
+        [](const QImage &s) { return ScreenChecks::headingProblem(s).isEmpty(); }, 10000, &painted);
+    if (!painted)
+        return failure(QStringLiteral("the home pane did not paint its heading: %1")
+                           .arg(ScreenChecks::headingProblem(shot)));
     m_rss.push_back(m_session->residentKiB());
     return {};
 }
@@ -666,12 +667,12 @@ QString TestE2eSoak::soak(int actions, int seconds)
     int batches = 0;
     qint64 inputMs = 0; // in xdotool
     qint64 checkMs = 0; // in the checks after each batch, probes apart
-    bool outOfTime = false;
+    bool hung = false;
     QElapsedTimer clock;
     clock.start();
     while (done < actions) {
-        if (clock.elapsed() > qint64(seconds) * 1000) {
-            outOfTime = true;
+        if (m_clock.elapsed() > qint64(seconds) * 1000) {
+            hung = true;
             break;
         }
         m_recent.clear();
@@ -699,8 +700,11 @@ QString TestE2eSoak::soak(int actions, int seconds)
             settling.push_back(m_rss.back());
         if (batches == WarmUpBatches)
             m_settled = median(settling);
-        if (batches % ProbeEvery == 0 && !paints())
-            return failure(QStringLiteral("the ticker stands still after batch %1").arg(batches));
+        if (batches % ProbeEvery == 0) {
+            const QString home = paints();
+            if (!home.isEmpty())
+                return failure(QStringLiteral("%1 after batch %2").arg(home).arg(batches));
+        }
     }
     const qint64 soakMs = clock.elapsed();
     if (m_settled < 0) { // fewer batches than the warm-up: the last ones stand in
@@ -727,11 +731,11 @@ QString TestE2eSoak::soak(int actions, int seconds)
         }
     }
 
-    if (outOfTime) {
-        if (done < actions / 2)
-            return failure(QStringLiteral("only %1 of %2 actions in %3 s").arg(done).arg(actions).arg(seconds));
-        qWarning("the time ran out after %d of %d actions", done, actions);
-    }
+    if (hung)
+        return failure(QStringLiteral("no end in sight after %1 s, with %2 of %3 actions done: a hang")
+                           .arg(seconds)
+                           .arg(done)
+                           .arg(actions));
     return {};
 }
 
@@ -740,8 +744,9 @@ QString TestE2eSoak::soak(int actions, int seconds)
 QString TestE2eSoak::endChecks()
 {
     m_recent = {QStringLiteral("(checks after the last batch)")};
-    if (!paints())
-        return failure(QStringLiteral("the ticker stands still after the last batch"));
+    const QString home = paints();
+    if (!home.isEmpty())
+        return failure(home + QStringLiteral(" after the last batch"));
     if (m_session->windowGeometry() != QRect(QPoint(0, 0), Screen))
         return failure(QStringLiteral("the window no longer covers the screen"));
 
@@ -820,20 +825,31 @@ QString TestE2eSoak::wellness()
     return {};
 }
 
-// Whether the viewer still serves its event loop: back on the home pane (any
-// drop-down or menu closed first), the ticker moves between two screenshots.
-bool TestE2eSoak::paints()
+// Empty when the viewer still serves its event loop: back on the home pane (any
+// drop-down or menu closed first), the heading stands there and the ticker runs
+// between two screenshots; otherwise what is wrong.
+QString TestE2eSoak::paints()
 {
     m_session->xdotool(
         chain(QStringLiteral("windowfocus %1 key --delay 30 Escape Escape alt+p sleep 0.3").arg(m_window)));
+    QString problem;
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const QImage first = m_session->screenshot().copy(m_layout.ticker);
+        const QImage shot = m_session->screenshot();
         QThread::msleep(250);
-        const QImage second = m_session->screenshot().copy(m_layout.ticker);
-        if (changed(first, second) > 0.001)
-            return true;
+        const QImage later = m_session->screenshot();
+        if (shot.isNull() || later.isNull()) {
+            problem = QStringLiteral("a screenshot failed");
+            continue;
+        }
+        problem = ScreenChecks::headingProblem(later);
+        if (problem.isEmpty())
+            problem = ScreenChecks::tickerProblem(later.copy(m_layout.ticker));
+        if (problem.isEmpty() && XSession::changed(shot.copy(m_layout.ticker), later.copy(m_layout.ticker)).value_or(0.0) <= 0.001)
+            problem = QStringLiteral("the ticker stands still");
+        if (problem.isEmpty())
+            return {};
     }
-    return false;
+    return QStringLiteral("the home pane is not back as it should be: %1").arg(problem);
 }
 
 QStringList TestE2eSoak::openedLines() const
