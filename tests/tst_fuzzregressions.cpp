@@ -1,14 +1,13 @@
 #include "tests/fuzz/FuzzEntries.h"
 
 #include "documents/LocalDocuments.h"
+#include "tests/FileFixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 #include <functional>
-
-#include <stdlib.h>
 
 namespace {
 
@@ -119,10 +118,9 @@ void TestFuzzRegressions::fixtureAcceptances()
     QByteArray program;
     const QString error = Fuzz::documentsFixture(&program);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    char *const real = ::realpath(program.constData(), nullptr);
-    QVERIFY(real);
-    const QByteArray expected = accepted.isEmpty() ? QByteArray() : QByteArray(real) + '/' + accepted;
-    ::free(real);
+    const QByteArray real = realPath(program);
+    QVERIFY(!real.isEmpty());
+    const QByteArray expected = accepted.isEmpty() ? QByteArray() : real + '/' + accepted;
     const std::optional<Documents::CheckedDocument> found = Documents::findDocument({line}, program, name);
     QCOMPARE(found ? found->path : QByteArray(), expected);
     // And the entry itself agrees, as a link in a page would reach it.

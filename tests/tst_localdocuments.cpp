@@ -1,4 +1,5 @@
 #include "documents/LocalDocuments.h"
+#include "tests/FileFixtures.h"
 
 #include <QByteArrayList>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QTest>
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -157,33 +157,9 @@ QString makeDocumentsFolder(const QTemporaryDir &root)
     return QDir().mkdir(folder) ? folder : QString();
 }
 
-// path with every link followed, as the system resolves it.
-QByteArray realPath(const QByteArray &path)
-{
-    char *const resolved = ::realpath(path.constData(), nullptr);
-    if (!resolved)
-        return {};
-    const QByteArray result(resolved);
-    ::free(resolved);
-    return result;
-}
-
 QByteArray pathOf(const std::optional<Documents::CheckedDocument> &checked)
 {
     return checked ? checked->path : QByteArray();
-}
-
-// Removes a tree whose names need not be UTF-8, which QDir could not name.
-void removeTree(const QByteArray &path)
-{
-    ::nftw(
-        path.constData(),
-        [](const char *entry, const struct stat *, int, struct FTW *) {
-            ::remove(entry);
-            return 0;
-        },
-        16,
-        FTW_DEPTH | FTW_PHYS);
 }
 
 // Makes each item of layout under root: "a/b=5" a file of five bytes, "a/" a folder.

@@ -7,6 +7,7 @@
 #include "platform/Resources.h"
 #include "shell/Master.h"
 #include "shell/Velmora.h"
+#include "tests/FileFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@
 
 #include <memory>
 
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,9 +138,7 @@ void TestVisHTML::cleanupTestCase()
 QUrl TestVisHTML::urlOf(const QString &entry) const
 {
     const QByteArray folder = QFile::encodeName(QDir(m_program->path()).filePath(QStringLiteral("Documenti")));
-    char *const real = ::realpath(folder.constData(), nullptr);
-    const QByteArray path = QByteArray(real) + '/' + QFile::encodeName(entry);
-    ::free(real);
+    const QByteArray path = realPath(folder) + '/' + QFile::encodeName(entry);
     return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
 }
 
@@ -363,9 +361,7 @@ void TestVisHTML::onlyTheCheckedFileIsHandedOver()
     FormHTML->HTMLHotSpotClick(FormHTML->HTML, QStringLiteral("http://x/nuovatar.pdf"), handled);
     QVERIFY(handled);
     QVERIFY(!handedOver.isEmpty()); // the check passed and the hand-over was reached
-    char *const real = ::realpath(QFile::encodeName(dir.filePath(QStringLiteral("Documenti"))).constData(), nullptr);
-    QCOMPARE(handedOver, QByteArray(real) + "/nuovatar.pdf");
-    ::free(real);
+    QCOMPARE(handedOver, realPath(QFile::encodeName(dir.filePath(QStringLiteral("Documenti")))) + "/nuovatar.pdf");
     QCOMPARE(m_opened, opened ? QList<QUrl>{QUrl::fromEncoded("file://" + handedOver)} : QList<QUrl>{});
 }
 

@@ -1,14 +1,16 @@
 #include "XSession.h"
 
+#include "../FileFixtures.h"
+
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,16 +29,6 @@ constexpr qint64 ListedSize = 584061; // "nuovatar.pdf=584061" in the local docu
 const QByteArray ProducerLink = "href=\"http://www.velmora-software.example/\"";
 const QByteArray DocumentLink = "href=\"http://www.velmora-soft/nuovatar.pdf\"";
 static_assert(sizeof "href=\"http://www.velmora-software.example/\"" == sizeof "href=\"http://www.velmora-soft/nuovatar.pdf\"");
-
-QByteArray realPath(const QByteArray &path)
-{
-    char *const resolved = ::realpath(path.constData(), nullptr);
-    if (!resolved)
-        return {};
-    const QByteArray result(resolved);
-    ::free(resolved);
-    return result;
-}
 
 // Paths here are file-system bytes that need not be UTF-8, so POSIX calls make them.
 bool writeFile(const QByteArray &path, const QByteArray &bytes, mode_t mode = 0644)
@@ -134,6 +126,7 @@ void TestE2eDocuments::opensTheCheckedFile()
     QVERIFY(root.isValid());
     const QByteArray top = realPath(QFile::encodeName(root.path()));
     QVERIFY(!top.isEmpty());
+    const auto removeFixture = qScopeGuard([&top] { removeTree(top); });
 
     QFile original(QStringLiteral(VELMORA_BINARY));
     QVERIFY2(original.open(QIODevice::ReadOnly), VELMORA_BINARY);

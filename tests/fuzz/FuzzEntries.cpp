@@ -4,6 +4,7 @@
 #include "platform/HtmlViewer.h"
 #include "platform/Text.h"
 #include "register/RegisterLines.h"
+#include "tests/FileFixtures.h"
 
 #include <QApplication>
 #include <QByteArrayList>
@@ -142,16 +143,6 @@ bool referenceIsWebLink(QStringView link)
             return true;
     }
     return false;
-}
-
-QByteArray realPath(const QByteArray &path)
-{
-    char *const resolved = ::realpath(path.constData(), nullptr);
-    if (!resolved)
-        return {};
-    const QByteArray result(resolved);
-    ::free(resolved);
-    return result;
 }
 
 // The entries of folder equal to name when ASCII letters are folded: the exact
