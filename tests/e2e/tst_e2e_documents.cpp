@@ -2,13 +2,10 @@
 
 #include "../FileFixtures.h"
 
-#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -182,19 +179,13 @@ void TestE2eDocuments::opensTheCheckedFile()
 
     // Its link names nuovatar.pdf: the opener gets the one file that passed the check.
     session.click(linkBox(page).center());
-    QByteArray opened;
-    for (int waited = 0; waited < 10000 && opened.isEmpty(); waited += 200) {
+    const auto opened = [&log] {
         QFile file(QFile::decodeName(log));
-        if (file.open(QIODevice::ReadOnly))
-            opened = file.readAll();
-        if (opened.isEmpty())
-            QThread::msleep(200);
-    }
-    QVERIFY2(!opened.isEmpty(), "nothing reached the opener");
-    QThread::msleep(500); // a second hand-over would show by now
-    QFile file(QFile::decodeName(log));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArrayList lines = file.readAll().split('\n');
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return opened().endsWith('\n'); }, 10000), "nothing reached the opener");
+    QTest::qWait(500); // a second hand-over would show by now
+    const QByteArrayList lines = opened().split('\n');
     QCOMPARE(lines.size(), 2); // one line and the end of it
     QVERIFY2(lines.first().startsWith("file://"), lines.first().constData());
     QCOMPARE(QByteArray::fromPercentEncoding(lines.first().mid(7)), expected);
