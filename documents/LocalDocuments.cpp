@@ -3,59 +3,78 @@
 #include "platform/Text.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QScopeGuard>
 
-#ifdef Q_OS_UNIX
+#include <algorithm>
+#include <climits>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace Documents {
 
 namespace {
 
-QString &folderOverride()
+QByteArray &folderOverride()
 {
-    static QString folder;
+    static QByteArray folder;
     return folder;
 }
 
-// path with every link followed and no "." or ".." left, in the file system's own
-// bytes; empty when that fails (a missing entry, a dangling link, a loop of links).
-QByteArray resolvedPath(const QString &path)
+bool isPlainEntryName(QByteArrayView name)
 {
-#ifdef Q_OS_UNIX
-    // realpath itself, since QFileInfo hands back the path unresolved for a loop of links.
-    char *const resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
-    if (!resolved)
-        return {};
-    const QByteArray result(resolved);
-    ::free(resolved);
-    return result;
-#else
-    return QFile::encodeName(QFileInfo(path).canonicalFilePath());
-#endif
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\0');
+}
+
+// Opens an absolute path without following a link at any step: each folder along it
+// is entered by itself, so a link swapped into the path after it was resolved is
+// refused rather than followed. The file is opened read-only and non-blocking.
+int openWithoutLinks(const QByteArray &path)
+{
+    if (!path.startsWith('/'))
+        return -1;
+    int at = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const QByteArrayList steps = path.mid(1).split('/');
+    for (qsizetype i = 0; i < steps.size() && at >= 0; ++i) {
+        const bool last = i == steps.size() - 1;
+        int next = -1;
+        if (isPlainEntryName(steps[i])) {
+            const int flags = last ? O_RDONLY | O_NONBLOCK | O_NOCTTY : O_PATH | O_DIRECTORY;
+            next = ::openat(at, steps[i].constData(), flags | O_NOFOLLOW | O_CLOEXEC);
+        }
+        ::close(at);
+        at = next;
+    }
+    return at;
+}
+
+// The status of what path leads to without a link, or nothing.
+std::optional<struct stat> statusWithoutLinks(const QByteArray &path)
+{
+    const int fd = openWithoutLinks(path);
+    if (fd < 0)
+        return std::nullopt;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+QByteArray joined(const QByteArray &folder, QByteArrayView entry)
+{
+    return (folder.endsWith('/') ? folder : folder + '/') + entry.toByteArray();
 }
 
 } // namespace
 
-QString asciiUpper(QStringView text)
-{
-    QString result = text.toString();
-    for (QChar &c : result) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    }
-    return result;
-}
-
 bool isWebLink(QStringView link)
 {
-    return asciiUpper(link).contains(u"HTTP://");
+    return Platform::asciiUpper(link).contains(u"HTTP://");
 }
 
 QString documentName(QStringView link)
@@ -91,85 +110,109 @@ std::optional<qint64> listedSize(const QStringList &list, QStringView name)
     return std::nullopt;
 }
 
-QString findEntryIgnoringCase(const QString &folder, QStringView name)
+QByteArrayList entrySpellings(const QByteArray &folder, QByteArrayView name)
 {
-    // Only a plain entry name of the folder itself is looked for.
-    if (name.isEmpty() || folder.isEmpty() || name.contains(u'/') || name.contains(QChar(0)) || name == u"."
-        || name == u"..")
+    if (!isPlainEntryName(name) || folder.isEmpty())
         return {};
-    const QDir dir(folder);
-    const QString exact = dir.filePath(name.toString());
-    // A dangling link still counts as the entry: it is then refused as no regular file.
-    if (QFileInfo(exact).exists() || QFileInfo(exact).isSymLink())
-        return exact;
-    const QStringList entries = dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &entry : entries) {
-        if (Platform::equalsIgnoringAsciiCase(entry, name))
-            return dir.filePath(entry);
+    DIR *const dir = ::opendir(folder.constData());
+    if (!dir)
+        return {};
+    const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
+    QByteArrayList found;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView entryName(entry->d_name);
+        if (isPlainEntryName(entryName) && Platform::equalsIgnoringAsciiCase(entryName, name))
+            found << entryName.toByteArray();
     }
-    return {};
+    std::sort(found.begin(), found.end(), [name](const QByteArray &a, const QByteArray &b) {
+        if ((a == name) != (b == name))
+            return a == name;
+        return a < b;
+    });
+    return found;
 }
 
-std::optional<qint64> regularFileSize(const QString &path)
+QByteArray canonicalPath(const QByteArray &path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return std::nullopt;
-#ifdef Q_OS_UNIX
-    // Should the entry have been swapped for a FIFO since the look, a non-blocking
-    // open still returns at once and the type is checked again on what was opened.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat status {};
-    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    ::close(fd);
-    if (!regular)
-        return std::nullopt;
-    return qint64(status.st_size);
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.size();
-#endif
+    if (path.isEmpty() || path.contains('\0'))
+        return {};
+    char *const resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QByteArray result(resolved);
+    ::free(resolved);
+    return result;
 }
 
-bool resolvesWithin(const QString &folder, const QString &path)
+bool resolvesWithin(const QByteArray &folder, const QByteArray &path)
 {
-    if (folder.isEmpty() || path.isEmpty())
-        return false;
     // Both sides with every link resolved, so neither a linked folder nor ".." can mislead.
-    const QByteArray root = resolvedPath(folder);
-    const QByteArray target = resolvedPath(path);
+    const QByteArray root = canonicalPath(folder);
+    const QByteArray target = canonicalPath(path);
     if (root.isEmpty() || target.isEmpty())
         return false;
     const QByteArray prefix = root.endsWith('/') ? root : root + '/';
     return target.size() > prefix.size() && target.startsWith(prefix);
 }
 
-QString validDocumentPath(const QStringList &list, const QString &folder, QStringView name)
+std::optional<CheckedDocument> checkEntry(const QByteArray &folder, const QByteArray &path, qint64 listed)
+{
+    if (!resolvesWithin(folder, path))
+        return std::nullopt;
+    const QByteArray canonical = canonicalPath(path);
+    const std::optional<struct stat> status = statusWithoutLinks(canonical);
+    if (!status || !S_ISREG(status->st_mode) || qint64(status->st_size) != listed)
+        return std::nullopt;
+    return CheckedDocument{canonical, quint64(status->st_dev), quint64(status->st_ino), qint64(status->st_size)};
+}
+
+std::optional<CheckedDocument> findDocument(const QStringList &list, const QByteArray &programFolder,
+                                            QStringView name)
 {
     const std::optional<qint64> listed = listedSize(list, name);
     if (!listed)
-        return {};
-    const QString path = findEntryIgnoringCase(folder, name);
-    if (!resolvesWithin(folder, path))
-        return {};
-    const std::optional<qint64> size = regularFileSize(path);
-    if (!size || *size != *listed)
-        return {};
-    return path;
+        return std::nullopt;
+    const QByteArray entryName = name.toUtf8();
+    if (!isPlainEntryName(entryName))
+        return std::nullopt;
+    for (const QByteArray &spelling : entrySpellings(programFolder, "Documenti")) {
+        const QByteArray folder = canonicalPath(joined(programFolder, spelling));
+        if (folder.isEmpty())
+            continue;
+        for (const QByteArray &entry : entrySpellings(folder, entryName)) {
+            if (std::optional<CheckedDocument> checked = checkEntry(folder, joined(folder, entry), *listed))
+                return checked;
+        }
+    }
+    return std::nullopt;
 }
 
-QString documentsFolder()
+bool isUnchanged(const CheckedDocument &checked)
+{
+    const std::optional<struct stat> status = statusWithoutLinks(checked.path);
+    return status && S_ISREG(status->st_mode) && quint64(status->st_dev) == checked.device
+        && quint64(status->st_ino) == checked.inode && qint64(status->st_size) == checked.size;
+}
+
+QUrl fileUrl(const QByteArray &path)
+{
+    return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+QByteArray programFolder()
 {
     if (!folderOverride().isEmpty())
         return folderOverride();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Documenti"));
+    QByteArray program(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length = ::readlink("/proc/self/exe", program.data(), size_t(program.size()));
+    if (length <= 0 || length >= program.size()) // no /proc: Qt's own answer, exact for UTF-8 paths
+        return QFile::encodeName(QCoreApplication::applicationDirPath());
+    program.truncate(length);
+    const qsizetype slash = program.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : program.left(slash);
 }
 
-void setDocumentsFolder(const QString &folder)
+void setProgramFolder(const QByteArray &folder)
 {
     folderOverride() = folder;
 }

@@ -1,20 +1,22 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QUrl>
 
 #include <optional>
 
-// Rules for the local documents that the document pages link to: which links
-// name one, how a name is looked up in the local document list (lines of the
-// form name=size) and whether the file is present in the documents folder with
-// exactly its listed size. The folder is a parameter so that any folder can be
-// examined.
+// Rules for the local documents that the document pages link to: which links name
+// one, how a name is looked up in the local document list (lines of the form
+// name=size), and how the file is found in the folder "Documenti" beside the program,
+// checked and handed over. Paths are the file system's own bytes throughout, so a
+// folder whose name is not UTF-8 (an old CD image's Latin-1 accent) still works.
+// The program's folder is a parameter so that any folder can be examined.
 namespace Documents {
-
-// The text with the ASCII letters a to z upper-cased; every other character unchanged.
-QString asciiUpper(QStringView text);
 
 // Whether "HTTP://" occurs anywhere in the link, ASCII letters compared without
 // regard to case. "HTTPS://" is not one: the S stands before the colon.
@@ -33,29 +35,57 @@ std::optional<qint64> parseListedSize(QStringView value);
 // decimal number gives no size.
 std::optional<qint64> listedSize(const QStringList &list, QStringView name);
 
-// The path of folder's entry named name ignoring ASCII case, as a Windows file
-// system would find it; an entry of exactly that name comes first, otherwise the
-// first in name order. Empty when there is none.
-QString findEntryIgnoringCase(const QString &folder, QStringView name);
+// The entries of folder whose names equal name ignoring ASCII case, from one listing
+// of the folder: the exact spelling first, then the others in byte order. Nothing
+// for a name that is no plain entry name (empty, ".", "..", or holding "/" or a zero
+// byte) or a folder that cannot be listed.
+QByteArrayList entrySpellings(const QByteArray &folder, QByteArrayView name);
 
-// The size of a regular file (a link to one counts), or nothing. Folders, FIFOs,
-// sockets and devices are refused without being read, so the check never blocks.
-// The file is opened for reading only, so a read-only file or medium is no obstacle.
-std::optional<qint64> regularFileSize(const QString &path);
+// path with every link followed and no "." or ".." left; empty when that fails
+// (a missing entry, a dangling link, a loop of links).
+QByteArray canonicalPath(const QByteArray &path);
 
-// Whether path, every link along it followed, leads to an entry inside folder or
-// one of its subfolders. A dangling link, a loop of links or a missing entry does not.
-bool resolvesWithin(const QString &folder, const QString &path);
+// Whether path, every link along it followed, leads to an entry inside folder or one
+// of its subfolders. A dangling link, a loop of links or a missing entry does not.
+bool resolvesWithin(const QByteArray &folder, const QByteArray &path);
 
-// The path of the listed document name when folder holds it as a regular file of
-// exactly its listed size; empty otherwise. An entry that is a link counts only when
-// it leads to a file inside folder: a name in the folder must not open a file kept
-// elsewhere.
-QString validDocumentPath(const QStringList &list, const QString &folder, QStringView name);
+// A local document that passed the check: the file's canonical path, with no link
+// left in it, and what identifies the file that was checked.
+struct CheckedDocument
+{
+    QByteArray path;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+};
 
-// The folder "Documenti" beside the program file, unless a test has named another.
-QString documentsFolder();
-// Names the folder that documentsFolder() gives; an empty folder restores the default.
-void setDocumentsFolder(const QString &folder);
+// Checks the entry at path of the canonical documents folder: resolved to its
+// canonical path, which must lie inside the folder, then opened read-only and
+// non-blocking without following any link, and examined on what was opened: a
+// regular file of exactly listed bytes.
+std::optional<CheckedDocument> checkEntry(const QByteArray &folder, const QByteArray &path, qint64 listed);
+
+// The listed document name, looked for in "Documenti" inside programFolder. Both the
+// folder and the entry are found ignoring ASCII case: for each, the exact spelling is
+// tried first, then the other spellings in byte order, and the first that passes the
+// check counts, so a decoy differing only in case cannot hide the document. Each
+// folder is listed once. Entry names are the name's UTF-8 bytes.
+std::optional<CheckedDocument> findDocument(const QStringList &list, const QByteArray &programFolder,
+                                            QStringView name);
+
+// Whether the checked path still leads, without a link, to the very file that was
+// checked: the same device and inode, still a regular file of the checked size.
+bool isUnchanged(const CheckedDocument &checked);
+
+// A file:// URL percent-encoded from the path's bytes, so that no byte is lost to a
+// text encoding on the way to the desktop.
+QUrl fileUrl(const QByteArray &path);
+
+// The folder that holds the program file, as the file system names it (read from
+// /proc/self/exe, so a program started through a link finds its real folder), unless
+// a test has named another.
+QByteArray programFolder();
+// Names the folder that programFolder() gives; an empty folder restores the default.
+void setProgramFolder(const QByteArray &folder);
 
 } // namespace Documents

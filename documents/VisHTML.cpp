@@ -6,11 +6,11 @@
 #include "platform/HtmlViewer.h"
 #include "platform/Panel.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "shell/Master.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QUrl>
 
 TFormHTML *FormHTML = nullptr;
 
@@ -70,17 +70,20 @@ void TFormHTML::FormCreate()
 
 void TFormHTML::HTMLHotSpotClick(QObject *, const QString &SRC, bool &Handled)
 {
-    const QString upper = Documents::asciiUpper(SRC);
+    const QString upper = Platform::asciiUpper(SRC);
     if (!Documents::isWebLink(upper)) {
         Handled = false;
         return;
     }
-    if (DocumentoValido(NomeDocumento(upper))) {
-        // The entry found in "Documenti" is opened, the name matched as Windows
-        // would, whatever the case in which the link writes it.
-        const QString path = Documents::findEntryIgnoringCase(Documents::documentsFolder(), NomeDocumento(upper));
-        if (!path.isEmpty())
-            Platform::DesktopOpener::open(QUrl::fromLocalFile(path));
+    // The name is resolved once, and the desktop gets exactly the file that passed the
+    // check, by its canonical path, provided it is still that file when handed over.
+    const std::optional<Documents::CheckedDocument> checked
+        = Documents::findDocument(localDocumentList(), Documents::programFolder(), NomeDocumento(upper));
+    if (checked) {
+        if (m_beforeHandOver)
+            m_beforeHandOver(checked->path);
+        if (Documents::isUnchanged(*checked))
+            Platform::DesktopOpener::open(Documents::fileUrl(checked->path));
     }
     Handled = true;
 }
@@ -92,7 +95,7 @@ QString TFormHTML::NomeDocumento(const QString &Link) const
 
 bool TFormHTML::DocumentoValido(const QString &Name) const
 {
-    return !Documents::validDocumentPath(localDocumentList(), Documents::documentsFolder(), Name).isEmpty();
+    return Documents::findDocument(localDocumentList(), Documents::programFolder(), Name).has_value();
 }
 
 bool LoadDocument(const QString &resourceName)

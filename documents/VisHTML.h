@@ -2,7 +2,10 @@
 
 #include "platform/Form.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 namespace Platform {
 class HtmlViewer;
@@ -31,6 +34,13 @@ public:
     QString NomeDocumento(const QString &Link) const;
     // Whether Name is a listed local document present with its listed size.
     bool DocumentoValido(const QString &Name) const;
+
+    // Runs between a document's check and its hand-over to the desktop, with the
+    // checked path: lets a test change the folder at the worst moment.
+    void setBeforeHandOver(std::function<void(const QByteArray &path)> hook) { m_beforeHandOver = std::move(hook); }
+
+private:
+    std::function<void(const QByteArray &path)> m_beforeHandOver;
 };
 
 extern TFormHTML *FormHTML;

@@ -1,6 +1,7 @@
 #include "platform/HtmlViewer.h"
 
 #include "platform/Accelerators.h"
+#include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
@@ -283,23 +284,24 @@ void HtmlViewer::followLink(const QString &target)
         return;
 
     const QString path = resolveFile(name);
-    // Only a regular file is read, so a FIFO or device bearing a page's name cannot hang the view.
     if (!QFileInfo(path).isFile()) {
         reportError(tr("Impossibile trovare il file \"%1\".").arg(QDir::toNativeSeparators(path)));
         return;
     }
+    // Read without blocking and within a bound, so that a FIFO or a streaming file
+    // bearing a page's name cannot hang the view or fill the memory.
+    const std::optional<QByteArray> bytes = readRegularFile(QFile::encodeName(path), MaxFileBytes);
+    if (!bytes) {
+        reportError(tr("Impossibile aprire il file \"%1\".").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     const QString key = visitedKey(target);
     if (kind == LinkKind::Page) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            reportError(tr("Impossibile aprire il file \"%1\".").arg(QDir::toNativeSeparators(path)));
-            return;
-        }
-        loadPage(file.readAll(), QFileInfo(path).absoluteFilePath());
+        loadPage(*bytes, QFileInfo(path).absoluteFilePath());
         if (!anchor.isEmpty())
             goToAnchor(anchor);
     } else {
-        const QImage picture(path);
+        const QImage picture = QImage::fromData(*bytes);
         if (picture.isNull()) {
             reportError(tr("Impossibile mostrare l'immagine \"%1\".").arg(QDir::toNativeSeparators(path)));
             return;
@@ -356,15 +358,10 @@ QString HtmlViewer::resolveFile(const QString &name) const
 QVariant HtmlViewer::loadResource(int type, const QUrl &name)
 {
     // Files a page refers to (pictures, style sheets) are found by the same rules as
-    // linked files, and only a regular file is read. What is refused still gets an
-    // empty answer, so the document does not go on to open the name itself.
+    // linked files, and read the same way. What is refused still gets an empty
+    // answer, so the document does not go on to open the name itself.
     const QString path = resolveFile(name.isLocalFile() ? name.toLocalFile() : name.toString());
-    QByteArray bytes;
-    if (QFileInfo(path).isFile()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-    }
+    const QByteArray bytes = readRegularFile(QFile::encodeName(path), MaxFileBytes).value_or(QByteArray());
     if (type == QTextDocument::StyleSheetResource)
         return decodeAnsi(bytes);
     if (type != QTextDocument::ImageResource)

@@ -32,6 +32,10 @@ public:
     using HotSpotClickHandler = std::function<void(QObject *sender, const QString &src, bool &handled)>;
     using ErrorReporter = std::function<void(const QString &message)>;
 
+    // The most the control reads of any file a page names, page or picture; a bigger
+    // one is refused unread.
+    static constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+
     explicit HtmlViewer(QWidget *parent = nullptr);
     ~HtmlViewer() override;
 

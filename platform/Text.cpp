@@ -35,6 +35,15 @@ QByteArray asciiUpper(QByteArrayView text)
     return result;
 }
 
+QString asciiUpper(QStringView text)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    std::transform(text.begin(), text.end(), result.begin(), [](QChar c) {
+        return c.unicode() > 0x7F ? c : QChar(asciiUpper(char(c.unicode())));
+    });
+    return result;
+}
+
 bool equalsIgnoringAsciiCase(QStringView a, QStringView b)
 {
     if (a.size() != b.size())

@@ -14,8 +14,9 @@ constexpr char asciiUpper(char c)
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
-// Upper-cases the ASCII letters a to z only; every other byte stays as it is.
+// Upper-cases the ASCII letters a to z only; every other byte, or character, stays as it is.
 QByteArray asciiUpper(QByteArrayView text);
+QString asciiUpper(QStringView text);
 
 // Whether two names are equal when only ASCII letters are folded.
 bool equalsIgnoringAsciiCase(QStringView a, QStringView b);

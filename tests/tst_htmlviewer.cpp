@@ -466,6 +466,9 @@ void TestHtmlViewer::ownRulesForOtherTargets_data()
     QTest::newRow("secure web link to a page") << "https://www.example.it/pagina.htm" << "pagina.htm";
     QTest::newRow("page that is a FIFO") << "coda.htm" << "coda.htm";
     QTest::newRow("page that is a folder") << "cartella.htm" << "cartella.htm";
+    QTest::newRow("picture that is a FIFO") << "coda.png" << "coda.png";
+    QTest::newRow("page beyond the size bound") << "grande.htm" << "grande.htm";
+    QTest::newRow("picture beyond the size bound") << "grande.gif" << "grande.gif";
     QTest::newRow("PDF does nothing") << "nuovatar.pdf" << QString();
     QTest::newRow("present PDF does nothing") << "presente.pdf" << QString();
     QTest::newRow("ZIP does nothing") << "tabA-calcolo_protetta.zip" << QString();
@@ -481,7 +484,14 @@ void TestHtmlViewer::ownRulesForOtherTargets()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QCOMPARE(::mkfifo(QFile::encodeName(QDir(folder.path()).filePath(QStringLiteral("coda.htm"))).constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(QDir(folder.path()).filePath(QStringLiteral("coda.png"))).constData(), 0600), 0);
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("cartella.htm")));
+    // Sparse, so a view that read them would be slow and large, yet they cost nothing here.
+    for (const QString &name : {QStringLiteral("grande.htm"), QStringLiteral("grande.gif")}) {
+        QFile big(QDir(folder.path()).filePath(name));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(HtmlViewer::MaxFileBytes + 1));
+    }
     QVERIFY(writeFile(QDir(folder.path()).filePath(QStringLiteral("presente.pdf")), "%PDF-1.4"));
     QVERIFY(QDir::setCurrent(folder.path()));
 
@@ -516,9 +526,13 @@ void TestHtmlViewer::showsPictureAsThePage()
     QCOMPARE(pixel({11 + 45, 6 + 15}), QColor(0, 0, 120));
 
     // A picture inside a page from memory comes from the current folder too; one
-    // that is a FIFO is not read, and the page still shows.
+    // that is a FIFO or beyond the size bound is not read, and the page still shows.
     QCOMPARE(::mkfifo(QFile::encodeName(QDir(folder.path()).filePath(QStringLiteral("coda.png"))).constData(), 0600), 0);
-    load("<img src=\"coda.png\"><img src=\"Rosso.PNG\">");
+    QFile big(QDir(folder.path()).filePath(QStringLiteral("grande.png")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(HtmlViewer::MaxFileBytes + 1));
+    big.close();
+    load("<img src=\"coda.png\"><img src=\"grande.png\"><img src=\"Rosso.PNG\">");
     QVERIFY(m_view->currentFile().isEmpty());
     bool red = false;
     const QImage shot = m_view->grab().toImage();

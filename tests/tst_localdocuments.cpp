@@ -1,5 +1,7 @@
 #include "documents/LocalDocuments.h"
+#include "tests/FileFixtures.h"
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,7 +10,10 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Documents::documentName;
@@ -152,6 +157,26 @@ QString makeDocumentsFolder(const QTemporaryDir &root)
     return QDir().mkdir(folder) ? folder : QString();
 }
 
+QByteArray pathOf(const std::optional<Documents::CheckedDocument> &checked)
+{
+    return checked ? checked->path : QByteArray();
+}
+
+// Makes each item of layout under root: "a/b=5" a file of five bytes, "a/" a folder.
+void makeLayout(const QString &root, const QStringList &layout)
+{
+    for (const QString &item : layout) {
+        if (item.endsWith(u'/')) {
+            QVERIFY(QDir(root).mkpath(item));
+            continue;
+        }
+        const qsizetype equals = item.lastIndexOf(u'=');
+        const QString path = QDir(root).filePath(item.left(equals));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        makeFile(path, item.mid(equals + 1).toLongLong());
+    }
+}
+
 } // namespace
 
 class TestLocalDocuments : public QObject
@@ -159,8 +184,6 @@ class TestLocalDocuments : public QObject
     Q_OBJECT
 
 private slots:
-    void asciiUpper_data();
-    void asciiUpper();
     void isWebLink_data();
     void isWebLink();
     void documentName_data();
@@ -169,7 +192,9 @@ private slots:
     void listedSize();
     void validDocument_data();
     void validDocument();
-    void nearestCaseVariantIsChosen();
+    void unreadableFileIsRefused();
+    void spellings_data();
+    void spellings();
     void sizeAloneDecidesForHugeFiles_data();
     void sizeAloneDecidesForHugeFiles();
     void oddNames_data();
@@ -177,26 +202,13 @@ private slots:
     void resolvesWithin_data();
     void resolvesWithin();
     void crowdedFolder();
-    void documentsFolderDefaultsBesideProgram();
+    void programFolderIsWhereTheProgramFileLies();
+    void programFolderThatIsNotUtf8();
+    void fileUrl_data();
+    void fileUrl();
+    void changeBetweenCheckAndHandOver_data();
+    void changeBetweenCheckAndHandOver();
 };
-
-void TestLocalDocuments::asciiUpper_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("upper");
-
-    QTest::newRow("letters a to z") << QStringLiteral("http://abc.xyz/") << QStringLiteral("HTTP://ABC.XYZ/");
-    QTest::newRow("accented letters stay") << QStringLiteral("citt\u00e0 \u00ff") << QStringLiteral("CITT\u00e0 \u00ff");
-    QTest::newRow("sharp s stays one letter") << QStringLiteral("stra\u00dfe") << QStringLiteral("STRA\u00dfE");
-    QTest::newRow("digits and signs") << QStringLiteral("a-1_b.PDF?x=#") << QStringLiteral("A-1_B.PDF?X=#");
-}
-
-void TestLocalDocuments::asciiUpper()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, upper);
-    QCOMPARE(Documents::asciiUpper(text), upper);
-}
 
 void TestLocalDocuments::isWebLink_data()
 {
@@ -310,49 +322,45 @@ void TestLocalDocuments::validDocument_data()
     QTest::addColumn<Entry>("entry");
     QTest::addColumn<qint64>("entrySize");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("checked"); // the file that passes, inside the folder
 
     const QString pdf = QStringLiteral("nuovatar.pdf");
     const QString pdfUpper = QStringLiteral("NUOVATAR.PDF");
-    QTest::newRow("exact size") << pdf << Entry::File << qint64(584061) << pdfUpper << true;
-    QTest::newRow("one byte short") << pdf << Entry::File << qint64(584060) << pdfUpper << false;
-    QTest::newRow("one byte long") << pdf << Entry::File << qint64(584062) << pdfUpper << false;
-    QTest::newRow("empty file") << pdf << Entry::File << qint64(0) << pdfUpper << false;
-    QTest::newRow("absent") << pdf << Entry::None << qint64(0) << pdfUpper << false;
+    QTest::newRow("exact size") << pdf << Entry::File << qint64(584061) << pdfUpper << pdf;
+    QTest::newRow("one byte short") << pdf << Entry::File << qint64(584060) << pdfUpper << QString();
+    QTest::newRow("one byte long") << pdf << Entry::File << qint64(584062) << pdfUpper << QString();
+    QTest::newRow("empty file") << pdf << Entry::File << qint64(0) << pdfUpper << QString();
+    QTest::newRow("absent") << pdf << Entry::None << qint64(0) << pdfUpper << QString();
     QTest::newRow("unlisted file") << QStringLiteral("altro.pdf") << Entry::File << qint64(100)
-                                   << QStringLiteral("ALTRO.PDF") << false;
-    QTest::newRow("read-only file still opens") << pdf << Entry::ReadOnlyFile << qint64(584061) << pdfUpper << true;
-    QTest::newRow("folder of that name") << pdf << Entry::Folder << qint64(0) << pdfUpper << false;
-    QTest::newRow("FIFO refused without waiting") << pdf << Entry::Fifo << qint64(0) << pdfUpper << false;
-    QTest::newRow("link to a FIFO refused") << pdf << Entry::LinkToFifo << qint64(0) << pdfUpper << false;
-    QTest::newRow("link to a device refused") << pdf << Entry::LinkToDevice << qint64(0) << pdfUpper << false;
-    QTest::newRow("dangling link") << pdf << Entry::DanglingLink << qint64(0) << pdfUpper << false;
-    QTest::newRow("link to a file of the size") << pdf << Entry::LinkToFile << qint64(584061) << pdfUpper << true;
+                                   << QStringLiteral("ALTRO.PDF") << QString();
+    QTest::newRow("read-only file still opens") << pdf << Entry::ReadOnlyFile << qint64(584061) << pdfUpper << pdf;
+    QTest::newRow("folder of that name") << pdf << Entry::Folder << qint64(0) << pdfUpper << QString();
+    QTest::newRow("FIFO refused without waiting") << pdf << Entry::Fifo << qint64(0) << pdfUpper << QString();
+    QTest::newRow("link to a FIFO refused") << pdf << Entry::LinkToFifo << qint64(0) << pdfUpper << QString();
+    QTest::newRow("link to a device refused") << pdf << Entry::LinkToDevice << qint64(0) << pdfUpper << QString();
+    QTest::newRow("dangling link") << pdf << Entry::DanglingLink << qint64(0) << pdfUpper << QString();
+    QTest::newRow("link to a file of the size") << pdf << Entry::LinkToFile << qint64(584061) << pdfUpper << QStringLiteral(".target");
     QTest::newRow("link to a file in a subfolder") << pdf << Entry::LinkIntoSubfolder << qint64(584061) << pdfUpper
-                                                   << true;
+                                                   << QStringLiteral("sub/real.pdf");
     QTest::newRow("link leaving the folder and coming back")
-        << pdf << Entry::LinkOutAndBackIn << qint64(584061) << pdfUpper << true;
+        << pdf << Entry::LinkOutAndBackIn << qint64(584061) << pdfUpper << QStringLiteral(".target");
     QTest::newRow("link to a file outside the folder refused")
-        << pdf << Entry::LinkOutside << qint64(584061) << pdfUpper << false;
+        << pdf << Entry::LinkOutside << qint64(584061) << pdfUpper << QString();
     QTest::newRow("link to a link to a file outside refused")
-        << pdf << Entry::LinkChainOutside << qint64(584061) << pdfUpper << false;
-    QTest::newRow("link to a folder refused") << pdf << Entry::LinkToFolder << qint64(0) << pdfUpper << false;
-    QTest::newRow("loop of links refused") << pdf << Entry::LinkLoop << qint64(0) << pdfUpper << false;
-    // Permissions do not bind the superuser (CI runs as root): there the file can be
-    // opened, so it is a valid document; anyone else cannot open it, so it is not.
-    QTest::newRow("unreadable file opens only for whoever can read it")
-        << pdf << Entry::UnreadableFile << qint64(584061) << pdfUpper << (::geteuid() == 0);
+        << pdf << Entry::LinkChainOutside << qint64(584061) << pdfUpper << QString();
+    QTest::newRow("link to a folder refused") << pdf << Entry::LinkToFolder << qint64(0) << pdfUpper << QString();
+    QTest::newRow("loop of links refused") << pdf << Entry::LinkLoop << qint64(0) << pdfUpper << QString();
     QTest::newRow("entry in capitals, name in lower case")
-        << pdfUpper << Entry::File << qint64(584061) << pdf << true;
+        << pdfUpper << Entry::File << qint64(584061) << pdf << pdfUpper;
     QTest::newRow("entry in mixed case") << QStringLiteral("NuovaTar.Pdf") << Entry::File << qint64(584061) << pdfUpper
-                                         << true;
+                                         << QStringLiteral("NuovaTar.Pdf");
     QTest::newRow("zip named in capitals") << QStringLiteral("tabA-calcolo_protetta.zip") << Entry::File << qint64(4619)
-                                           << QStringLiteral("TABA-CALCOLO_PROTETTA.ZIP") << true;
+                                           << QStringLiteral("TABA-CALCOLO_PROTETTA.ZIP") << QStringLiteral("tabA-calcolo_protetta.zip");
     QTest::newRow("zip one byte long") << QStringLiteral("tabA-calcolo_protetta.zip") << Entry::File << qint64(4620)
-                                       << QStringLiteral("TABA-CALCOLO_PROTETTA.ZIP") << false;
+                                       << QStringLiteral("TABA-CALCOLO_PROTETTA.ZIP") << QString();
     QTest::newRow("name with a query") << pdf << Entry::File << qint64(584061) << QStringLiteral("NUOVATAR.PDF?V=2")
-                                       << false;
-    QTest::newRow("empty name") << pdf << Entry::File << qint64(584061) << QString() << false;
+                                       << QString();
+    QTest::newRow("empty name") << pdf << Entry::File << qint64(584061) << QString() << QString();
 }
 
 void TestLocalDocuments::validDocument()
@@ -361,7 +369,7 @@ void TestLocalDocuments::validDocument()
     QFETCH(Entry, entry);
     QFETCH(qint64, entrySize);
     QFETCH(QString, name);
-    QFETCH(bool, valid);
+    QFETCH(QString, checked);
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
@@ -371,26 +379,132 @@ void TestLocalDocuments::validDocument()
     if (QTest::currentTestFailed())
         return;
 
-    const QString path = Documents::validDocumentPath(DocumentList, folder, name);
-    QCOMPARE(!path.isEmpty(), valid);
-    if (valid) // the entry as it lies in the folder, whatever the case of the name asked for
-        QCOMPARE(path, QDir(folder).filePath(entryName));
+    // The file itself, by its canonical path, whatever the case of the name asked for.
+    const std::optional<Documents::CheckedDocument> found
+        = Documents::findDocument(DocumentList, QFile::encodeName(root.path()), name);
+    const QByteArray expected
+        = checked.isEmpty() ? QByteArray() : realPath(QFile::encodeName(folder)) + '/' + QFile::encodeName(checked);
+    QCOMPARE(pathOf(found), expected);
+    if (found)
+        QCOMPARE(found->size, entrySize);
 }
 
-void TestLocalDocuments::nearestCaseVariantIsChosen()
+void TestLocalDocuments::unreadableFileIsRefused()
 {
-    // Two entries differing only in case: the one spelt as asked is the one examined.
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    makeEntry(folder.path(), QStringLiteral("NUOVATAR.PDF"), Entry::File, 10);
-    makeEntry(folder.path(), QStringLiteral("nuovatar.pdf"), Entry::File, 584061);
-    QVERIFY(Documents::validDocumentPath(DocumentList, folder.path(), QStringLiteral("NUOVATAR.PDF")).isEmpty());
-    QCOMPARE(Documents::validDocumentPath(DocumentList, folder.path(), QStringLiteral("nuovatar.pdf")),
-             QDir(folder.path()).filePath(QStringLiteral("nuovatar.pdf")));
-    // Neither spelt as asked: the first in name order.
-    QCOMPARE(Documents::findEntryIgnoringCase(folder.path(), QStringLiteral("Nuovatar.pdf")),
-             QDir(folder.path()).filePath(QStringLiteral("NUOVATAR.PDF")));
-    QVERIFY(Documents::findEntryIgnoringCase(folder.path(), QStringLiteral("../nuovatar.pdf")).isEmpty());
+    // Permissions do not bind the superuser, and CI runs as root: there the check runs
+    // in a child process that has given up root's privileges for those of "nobody".
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = makeDocumentsFolder(root);
+    QVERIFY(!folder.isEmpty());
+    makeEntry(folder, QStringLiteral("nuovatar.pdf"), Entry::UnreadableFile, 584061);
+    makeEntry(folder, QStringLiteral("tabA-calcolo_protetta.zip"), Entry::File, 4619);
+    // Anyone may pass through the fixture, so only the file's own permissions refuse it.
+    QVERIFY(QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                   | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+                                                   | QFile::ExeGroup));
+    if (QTest::currentTestFailed())
+        return;
+
+    const QByteArray program = QFile::encodeName(root.path());
+    const auto verdict = [&program] {
+        const bool unreadable = Documents::findDocument(DocumentList, program, u"NUOVATAR.PDF").has_value();
+        const bool readable = Documents::findDocument(DocumentList, program, u"TABA-CALCOLO_PROTETTA.ZIP").has_value();
+        return (unreadable ? 1 : 0) | (readable ? 2 : 0);
+    };
+    constexpr int NoPrivilegesDropped = 100;
+    int result = 0;
+    if (::geteuid() != 0) {
+        result = verdict();
+    } else {
+        const passwd *const nobody = ::getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody ? nobody->pw_gid : 65534;
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0
+                || ::geteuid() == 0)
+                ::_exit(NoPrivilegesDropped);
+            ::_exit(verdict());
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        result = WEXITSTATUS(status);
+        QVERIFY2(result != NoPrivilegesDropped, "the child could not give up root's privileges");
+    }
+    QCOMPARE(result, 2); // the unreadable file refused, the readable one beside it accepted
+}
+
+void TestLocalDocuments::spellings_data()
+{
+    // What lies in the program's folder ("a/b=5" a file of five bytes, "a/" a folder),
+    // the name asked for, and the file that passes.
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("checked");
+
+    const QString upper = QStringLiteral("NUOVATAR.PDF");
+    const QString lower = QStringLiteral("nuovatar.pdf");
+    QTest::newRow("folder spelt Documenti") << QStringList{"Documenti/nuovatar.pdf=584061"} << upper
+                                            << "Documenti/nuovatar.pdf";
+    QTest::newRow("folder in capitals") << QStringList{"DOCUMENTI/nuovatar.pdf=584061"} << upper
+                                        << "DOCUMENTI/nuovatar.pdf";
+    QTest::newRow("folder in lower case") << QStringList{"documenti/nuovatar.pdf=584061"} << upper
+                                          << "documenti/nuovatar.pdf";
+    QTest::newRow("folder of another name") << QStringList{"Documents/nuovatar.pdf=584061"} << upper << "";
+    QTest::newRow("a file spelt like the folder, then the folder")
+        << QStringList{"DOCUMENTI=584061", "documenti/nuovatar.pdf=584061"} << upper << "documenti/nuovatar.pdf";
+    QTest::newRow("exact folder spelling without the file, another with it")
+        << QStringList{"Documenti/", "DOCUMENTI/nuovatar.pdf=584061"} << upper << "DOCUMENTI/nuovatar.pdf";
+    QTest::newRow("exact folder spelling first")
+        << QStringList{"DOCUMENTI/nuovatar.pdf=584061", "Documenti/nuovatar.pdf=584061"} << upper
+        << "Documenti/nuovatar.pdf";
+    QTest::newRow("other folder spellings in byte order")
+        << QStringList{"documenti/nuovatar.pdf=584061", "DOCUMENTI/nuovatar.pdf=584061"} << upper
+        << "DOCUMENTI/nuovatar.pdf";
+    QTest::newRow("decoy in capitals asked in capitals")
+        << QStringList{"Documenti/NUOVATAR.PDF=10", "Documenti/nuovatar.pdf=584061"} << upper
+        << "Documenti/nuovatar.pdf";
+    QTest::newRow("decoy in capitals asked in lower case")
+        << QStringList{"Documenti/NUOVATAR.PDF=10", "Documenti/nuovatar.pdf=584061"} << lower
+        << "Documenti/nuovatar.pdf";
+    QTest::newRow("decoy in lower case asked in capitals")
+        << QStringList{"Documenti/nuovatar.pdf=10", "Documenti/NUOVATAR.PDF=584061"} << upper
+        << "Documenti/NUOVATAR.PDF";
+    QTest::newRow("decoy folder of the name") << QStringList{"Documenti/nuovatar.pdf/", "Documenti/NuovaTar.PDF=584061"}
+                                              << lower << "Documenti/NuovaTar.PDF";
+    QTest::newRow("both pass: the exact spelling, capitals")
+        << QStringList{"Documenti/NUOVATAR.PDF=584061", "Documenti/nuovatar.pdf=584061"} << upper
+        << "Documenti/NUOVATAR.PDF";
+    QTest::newRow("both pass: the exact spelling, lower case")
+        << QStringList{"Documenti/NUOVATAR.PDF=584061", "Documenti/nuovatar.pdf=584061"} << lower
+        << "Documenti/nuovatar.pdf";
+    QTest::newRow("both pass, neither spelt as asked: byte order")
+        << QStringList{"Documenti/nuovatar.pdf=584061", "Documenti/NUOVATAR.PDF=584061"}
+        << QStringLiteral("Nuovatar.pdf") << "Documenti/NUOVATAR.PDF";
+    QTest::newRow("every spelling fails") << QStringList{"Documenti/NUOVATAR.PDF=10", "Documenti/nuovatar.pdf=11"}
+                                          << upper << "";
+    QTest::newRow("a name that climbs out") << QStringList{"Documenti/", "nuovatar.pdf=584061"}
+                                            << QStringLiteral("../nuovatar.pdf") << "";
+}
+
+void TestLocalDocuments::spellings()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QString, name);
+    QFETCH(QString, checked);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    makeLayout(root.path(), layout);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList list = DocumentList + QStringList{QStringLiteral("../nuovatar.pdf=584061")};
+    const QByteArray program = QFile::encodeName(root.path());
+    const QByteArray expected = checked.isEmpty() ? QByteArray() : realPath(program) + '/' + QFile::encodeName(checked);
+    QCOMPARE(pathOf(Documents::findDocument(list, program, name)), expected);
 }
 
 void TestLocalDocuments::sizeAloneDecidesForHugeFiles_data()
@@ -420,7 +534,7 @@ void TestLocalDocuments::sizeAloneDecidesForHugeFiles()
     if (QTest::currentTestFailed())
         return;
     const QStringList list{QStringLiteral("grande.pdf=5368709120")};
-    QCOMPARE(!Documents::validDocumentPath(list, folder, QStringLiteral("GRANDE.PDF")).isEmpty(), valid);
+    QCOMPARE(Documents::findDocument(list, QFile::encodeName(root.path()), u"GRANDE.PDF").has_value(), valid);
 }
 
 void TestLocalDocuments::oddNames_data()
@@ -502,10 +616,10 @@ void TestLocalDocuments::oddNames()
     if (QTest::currentTestFailed())
         return;
 
-    const QString path = Documents::validDocumentPath({line}, folder, name);
+    const QByteArray path = pathOf(Documents::findDocument({line}, QFile::encodeName(root.path()), name));
     QCOMPARE(!path.isEmpty(), valid);
     if (valid)
-        QCOMPARE(QFile::encodeName(path), entry);
+        QCOMPARE(path, realPath(QFile::encodeName(folder)) + '/' + entryName);
 }
 
 void TestLocalDocuments::resolvesWithin_data()
@@ -538,20 +652,21 @@ void TestLocalDocuments::resolvesWithin()
     makeEntry(folder, QStringLiteral("x.pdf"), entry, 10);
     if (QTest::currentTestFailed())
         return;
-    const QString path = QDir(folder).filePath(QStringLiteral("x.pdf"));
-    QCOMPARE(Documents::resolvesWithin(folder, path), within);
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    QCOMPARE(Documents::resolvesWithin(folderBytes, folderBytes + "/x.pdf"), within);
 
     // The same when the folder is itself reached through a link from elsewhere.
     const QString linkedFolder = QDir(root.path()).filePath(QStringLiteral("Collegamento"));
     makeLink("Documenti", linkedFolder);
-    QCOMPARE(Documents::resolvesWithin(linkedFolder, QDir(linkedFolder).filePath(QStringLiteral("x.pdf"))), within);
+    const QByteArray linked = QFile::encodeName(linkedFolder);
+    QCOMPARE(Documents::resolvesWithin(linked, linked + "/x.pdf"), within);
     // The folder is not inside itself, nor is its parent.
-    QVERIFY(!Documents::resolvesWithin(folder, folder));
-    QVERIFY(!Documents::resolvesWithin(folder, QDir(folder).filePath(QStringLiteral(".."))));
+    QVERIFY(!Documents::resolvesWithin(folderBytes, folderBytes));
+    QVERIFY(!Documents::resolvesWithin(folderBytes, folderBytes + "/.."));
     // A neighbour whose name merely begins with the folder's is not inside it.
     QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Documenti2")));
     makeFile(QDir(root.path()).filePath(QStringLiteral("Documenti2/x.pdf")), 10);
-    QVERIFY(!Documents::resolvesWithin(folder, QDir(root.path()).filePath(QStringLiteral("Documenti2/x.pdf"))));
+    QVERIFY(!Documents::resolvesWithin(folderBytes, QFile::encodeName(root.path()) + "/Documenti2/x.pdf"));
 }
 
 void TestLocalDocuments::crowdedFolder()
@@ -575,23 +690,154 @@ void TestLocalDocuments::crowdedFolder()
 
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(Documents::validDocumentPath(DocumentList, folder, QStringLiteral("NUOVATAR.PDF")),
-             QDir(folder).filePath(QStringLiteral("NuovaTar.Pdf")));
-    QVERIFY(Documents::validDocumentPath(DocumentList, folder, QStringLiteral("TAB_COMPLETA.PDF")).isEmpty());
-    QVERIFY(Documents::validDocumentPath(DocumentList, folder, QStringLiteral("NUOVATAR_TESTO.PDF")).isEmpty());
-    QCOMPARE(Documents::findEntryIgnoringCase(folder, QStringLiteral("DOC19999.PDF")),
-             QDir(folder).filePath(QStringLiteral("doc19999.pdf")));
+    const QByteArray program = QFile::encodeName(root.path());
+    QCOMPARE(pathOf(Documents::findDocument(DocumentList, program, u"NUOVATAR.PDF")),
+             realPath(QFile::encodeName(folder)) + "/NuovaTar.Pdf");
+    QVERIFY(!Documents::findDocument(DocumentList, program, u"TAB_COMPLETA.PDF"));
+    QVERIFY(!Documents::findDocument(DocumentList, program, u"NUOVATAR_TESTO.PDF"));
+    QCOMPARE(Documents::entrySpellings(QFile::encodeName(folder), "DOC19999.PDF"), QByteArrayList{"doc19999.pdf"});
     qInfo("four lookups among %d entries: %lld ms", 20002, timer.elapsed());
 }
 
-void TestLocalDocuments::documentsFolderDefaultsBesideProgram()
+void TestLocalDocuments::programFolderIsWhereTheProgramFileLies()
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Documenti"));
-    QCOMPARE(Documents::documentsFolder(), beside);
-    Documents::setDocumentsFolder(QStringLiteral("/tmp/altrove"));
-    QCOMPARE(Documents::documentsFolder(), QStringLiteral("/tmp/altrove"));
-    Documents::setDocumentsFolder(QString());
-    QCOMPARE(Documents::documentsFolder(), beside);
+    // The real folder of the running file, even when it was started through a link.
+    const QByteArray program = realPath("/proc/self/exe");
+    QVERIFY(!program.isEmpty());
+    const QByteArray folder = program.left(program.lastIndexOf('/'));
+    QCOMPARE(Documents::programFolder(), folder);
+    Documents::setProgramFolder("/tmp/altrove");
+    QCOMPARE(Documents::programFolder(), QByteArray("/tmp/altrove"));
+    Documents::setProgramFolder({});
+    QCOMPARE(Documents::programFolder(), folder);
+}
+
+void TestLocalDocuments::programFolderThatIsNotUtf8()
+{
+    // A Latin-1 accent in the program's folder, as on an old CD image: no byte is lost
+    // on the way from the folder to the URL the desktop gets.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QByteArray program = QFile::encodeName(root.path()) + "/caf\xe9";
+    const auto removeProgram = qScopeGuard([&program] { removeTree(program); });
+    QCOMPARE(::mkdir(program.constData(), 0755), 0);
+    QCOMPARE(::mkdir((program + "/DOCUMENTI").constData(), 0755), 0);
+    const int fd = ::open((program + "/DOCUMENTI/nuovatar.pdf").constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::ftruncate(fd, 584061), 0);
+    ::close(fd);
+    // Qt's own file names go through UTF-8 and would lose the byte.
+    QVERIFY(QFile::encodeName(QFile::decodeName(program)) != program);
+
+    const std::optional<Documents::CheckedDocument> found = Documents::findDocument(DocumentList, program, u"NUOVATAR.PDF");
+    QCOMPARE(pathOf(found), realPath(program) + "/DOCUMENTI/nuovatar.pdf");
+    QVERIFY(found->path.contains("/caf\xe9/"));
+    QVERIFY(Documents::isUnchanged(*found));
+    const QUrl url = Documents::fileUrl(found->path);
+    QVERIFY(url.isLocalFile());
+    QCOMPARE(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()), found->path);
+}
+
+void TestLocalDocuments::fileUrl_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("url");
+
+    QTest::newRow("plain") << QByteArray("/tmp/a.pdf") << QByteArray("file:///tmp/a.pdf");
+    QTest::newRow("Latin-1 byte") << QByteArray("/tmp/caf\xe9/a.pdf") << QByteArray("file:///tmp/caf%E9/a.pdf");
+    QTest::newRow("UTF-8 accent") << QByteArray("/tmp/citt\xc3\xa0.pdf") << QByteArray("file:///tmp/citt%C3%A0.pdf");
+    QTest::newRow("signs a URL would read") << QByteArray("/tmp/a b%#?;.pdf")
+                                            << QByteArray("file:///tmp/a%20b%25%23%3F%3B.pdf");
+    QTest::newRow("control character") << QByteArray("/tmp/a\tb") << QByteArray("file:///tmp/a%09b");
+}
+
+void TestLocalDocuments::fileUrl()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, url);
+    const QUrl made = Documents::fileUrl(path);
+    QVERIFY(made.isValid());
+    QVERIFY(made.isLocalFile());
+    QCOMPARE(made.toEncoded(), url);
+    QCOMPARE(QByteArray::fromPercentEncoding(made.path(QUrl::FullyEncoded).toLatin1()), path);
+}
+
+enum class Change {
+    Nothing,
+    EntryLinkedElsewhere,
+    FileReplaced,
+    FileRemoved,
+    FileGrown,
+    FileBecomesFifo,
+    FolderBecomesLink,
+};
+
+void TestLocalDocuments::changeBetweenCheckAndHandOver_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("handedOver");
+
+    QTest::newRow("nothing changed") << Change::Nothing << true;
+    // What is handed over is the file that was checked, not the entry's new target.
+    QTest::newRow("entry linked to a file outside") << Change::EntryLinkedElsewhere << true;
+    QTest::newRow("file replaced by another of its size") << Change::FileReplaced << false;
+    QTest::newRow("file removed") << Change::FileRemoved << false;
+    QTest::newRow("file grown") << Change::FileGrown << false;
+    QTest::newRow("file replaced by a FIFO") << Change::FileBecomesFifo << false;
+    // Even a link that leads to the very same file is not followed.
+    QTest::newRow("folder on the path replaced by a link") << Change::FolderBecomesLink << false;
+}
+
+void TestLocalDocuments::changeBetweenCheckAndHandOver()
+{
+    QFETCH(Change, change);
+    QFETCH(bool, handedOver);
+
+    // "nuovatar.pdf" is a link to sub/real.pdf; outside.pdf lies beside the folder.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = makeDocumentsFolder(root);
+    QVERIFY(!folder.isEmpty());
+    makeEntry(folder, QStringLiteral("nuovatar.pdf"), Entry::LinkIntoSubfolder, 584061);
+    makeFile(QDir(root.path()).filePath(QStringLiteral("outside.pdf")), 584061);
+    if (QTest::currentTestFailed())
+        return;
+    const std::optional<Documents::CheckedDocument> checked
+        = Documents::findDocument(DocumentList, QFile::encodeName(root.path()), u"NUOVATAR.PDF");
+    const QByteArray real = realPath(QFile::encodeName(folder)) + "/sub/real.pdf";
+    QCOMPARE(pathOf(checked), real);
+
+    const QByteArray entry = QFile::encodeName(folder) + "/nuovatar.pdf";
+    const QByteArray sub = QFile::encodeName(folder) + "/sub";
+    switch (change) {
+    case Change::Nothing:
+        break;
+    case Change::EntryLinkedElsewhere:
+        QCOMPARE(::unlink(entry.constData()), 0);
+        makeLink("../outside.pdf", QFile::decodeName(entry));
+        break;
+    case Change::FileReplaced:
+        makeFile(QFile::decodeName(sub + "/new.pdf"), 584061);
+        QCOMPARE(::rename((sub + "/new.pdf").constData(), real.constData()), 0);
+        break;
+    case Change::FileRemoved:
+        QCOMPARE(::unlink(real.constData()), 0);
+        break;
+    case Change::FileGrown:
+        QCOMPARE(::truncate(real.constData(), 584062), 0);
+        break;
+    case Change::FileBecomesFifo:
+        QCOMPARE(::unlink(real.constData()), 0);
+        QCOMPARE(::mkfifo(real.constData(), 0600), 0);
+        break;
+    case Change::FolderBecomesLink:
+        QCOMPARE(::rename(sub.constData(), (sub + "2").constData()), 0);
+        makeLink("sub2", QFile::decodeName(sub));
+        break;
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Documents::isUnchanged(*checked), handedOver);
 }
 
 QTEST_GUILESS_MAIN(TestLocalDocuments)

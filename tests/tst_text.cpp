@@ -11,6 +11,8 @@ private slots:
     void containsIgnoringAsciiCase_data();
     void containsIgnoringAsciiCase();
     void asciiUpperLeavesOtherBytes();
+    void asciiUpperOfText_data();
+    void asciiUpperOfText();
     void decodeAnsi();
     void mulDiv_data();
     void mulDiv();
@@ -47,6 +49,27 @@ void TestText::containsIgnoringAsciiCase()
 void TestText::asciiUpperLeavesOtherBytes()
 {
     QCOMPARE(Platform::asciiUpper("az{}\xE0\xFF@`"), QByteArray("AZ{}\xE0\xFF@`"));
+}
+
+void TestText::asciiUpperOfText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("upper");
+
+    QTest::newRow("letters a to z") << QStringLiteral("http://abc.xyz/") << QStringLiteral("HTTP://ABC.XYZ/");
+    QTest::newRow("accented letters stay") << QStringLiteral("citt\u00e0 \u00ff") << QStringLiteral("CITT\u00e0 \u00ff");
+    QTest::newRow("sharp s stays one letter") << QStringLiteral("stra\u00dfe") << QStringLiteral("STRA\u00dfE");
+    QTest::newRow("digits and signs") << QStringLiteral("a-1_b.PDF?x=#") << QStringLiteral("A-1_B.PDF?X=#");
+    QTest::newRow("letters beyond ASCII whose low byte is a letter") << QStringLiteral("\u0161\u0171")
+                                                                     << QStringLiteral("\u0161\u0171");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestText::asciiUpperOfText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, upper);
+    QCOMPARE(Platform::asciiUpper(QStringView(text)), upper);
 }
 
 void TestText::decodeAnsi()

@@ -7,6 +7,7 @@
 #include "platform/Resources.h"
 #include "shell/Master.h"
 #include "shell/Velmora.h"
+#include "tests/FileFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +60,8 @@ private slots:
     void hotSpotClick();
     void documentoValidoReadsTheMemo();
     void clickOnWebLinkOpensTheDocument();
+    void onlyTheCheckedFileIsHandedOver_data();
+    void onlyTheCheckedFileIsHandedOver();
     void clickOnProducerLinkDoesNothing();
     void relativeLinkToListedDocumentDoesNothing();
     void pageAsDrawn();
@@ -66,7 +70,10 @@ private:
     QPoint pointOnText(const QString &text) const;
 
     std::unique_ptr<Velmora> m_velmora;
-    std::unique_ptr<QTemporaryDir> m_documents;
+    // The URL the desktop gets for an entry of the fixture's "Documenti".
+    QUrl urlOf(const QString &entry) const;
+
+    std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<QTemporaryDir> m_elsewhere;
     QList<QUrl> m_opened;
     QStringList m_reports;
@@ -76,9 +83,10 @@ void TestVisHTML::initTestCase()
 {
     // The documents folder: listed files at, below and above their sizes, and entries
     // that are no regular files.
-    m_documents = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_documents->isValid());
-    const QDir dir(m_documents->path());
+    m_program = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_program->isValid());
+    QVERIFY(QDir(m_program->path()).mkdir(QStringLiteral("Documenti")));
+    const QDir dir(QDir(m_program->path()).filePath(QStringLiteral("Documenti")));
     QVERIFY(makeFile(dir.filePath(QStringLiteral("nuovatar.pdf")), 584061));
     QVERIFY(makeFile(dir.filePath(QStringLiteral("tabA-calcolo_protetta.zip")), 4619));
     QVERIFY(makeFile(dir.filePath(QStringLiteral("altro.pdf")), 100));
@@ -108,7 +116,7 @@ void TestVisHTML::init()
 {
     m_opened.clear();
     m_reports.clear();
-    Documents::setDocumentsFolder(m_documents->path());
+    Documents::setProgramFolder(QFile::encodeName(m_program->path()));
     Platform::DesktopOpener::setHandler([this](const QUrl &url) {
         m_opened << url;
         return true;
@@ -119,13 +127,21 @@ void TestVisHTML::init()
 void TestVisHTML::cleanup()
 {
     Platform::DesktopOpener::setHandler({});
-    Documents::setDocumentsFolder(QString());
+    Documents::setProgramFolder({});
+    FormHTML->setBeforeHandOver({});
 }
 
 void TestVisHTML::cleanupTestCase()
 {
     m_velmora.reset();
     QVERIFY(FormHTML == nullptr);
+}
+
+QUrl TestVisHTML::urlOf(const QString &entry) const
+{
+    const QByteArray folder = QFile::encodeName(QDir(m_program->path()).filePath(QStringLiteral("Documenti")));
+    const QByteArray path = realPath(folder) + '/' + QFile::encodeName(entry);
+    return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
 }
 
 QPoint TestVisHTML::pointOnText(const QString &text) const
@@ -252,7 +268,7 @@ void TestVisHTML::hotSpotClick_data()
 {
     QTest::addColumn<QString>("src");
     QTest::addColumn<bool>("handled");
-    QTest::addColumn<QString>("opened"); // the entry of the documents folder opened, or empty
+    QTest::addColumn<QString>("opened"); // the file of the documents folder opened, or empty
 
     QTest::newRow("listed at its size") << "http://www.example.it/documenti/nuovatar.pdf" << true << "nuovatar.pdf";
     QTest::newRow("in capitals") << "HTTP://WWW.EXAMPLE.IT/NUOVATAR.PDF" << true << "nuovatar.pdf";
@@ -267,7 +283,7 @@ void TestVisHTML::hotSpotClick_data()
     QTest::newRow("folder of a listed name") << "http://x/nuovatar_esempi.pdf" << true << "";
     QTest::newRow("FIFO of a listed name") << "http://x/nuovatar_esempi_quadro.pdf" << true << "";
     QTest::newRow("link to a listed file in the folder") << "http://x/nuovatar_metodi_integrale.pdf" << true
-                                                         << "nuovatar_metodi_integrale.pdf";
+                                                         << ".integrale";
     QTest::newRow("link to a file outside the folder") << "http://x/nuovatar_metodi_unica.pdf" << true << "";
     QTest::newRow("ends with a slash") << "http://x/nuovatar.pdf/" << true << "";
     QTest::newRow("query kept in the name") << "http://x/nuovatar.pdf?v=2" << true << "";
@@ -287,9 +303,7 @@ void TestVisHTML::hotSpotClick()
     bool result = !handled; // written on every call, whatever it held
     FormHTML->HTMLHotSpotClick(FormHTML->HTML, src, result);
     QCOMPARE(result, handled);
-    const QList<QUrl> expected = opened.isEmpty()
-        ? QList<QUrl>{}
-        : QList<QUrl>{QUrl::fromLocalFile(QDir(m_documents->path()).filePath(opened))};
+    const QList<QUrl> expected = opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{urlOf(opened)};
     QCOMPARE(m_opened, expected);
 }
 
@@ -313,8 +327,51 @@ void TestVisHTML::clickOnWebLinkOpensTheDocument()
     const QByteArray page = "<p><a href=\"HTTP://www.example.it/doc/Nuovatar.PDF\">tariffa</a></p>";
     FormHTML->HTML->LoadFromBuffer(page.constData(), page.size());
     QTest::mouseClick(FormHTML->HTML->viewport(), Qt::LeftButton, {}, pointOnText(QStringLiteral("tariffa")));
-    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(QDir(m_documents->path()).filePath(QStringLiteral("nuovatar.pdf")))});
+    QCOMPARE(m_opened, QList<QUrl>{urlOf(QStringLiteral("nuovatar.pdf"))});
     QVERIFY(m_reports.isEmpty());
+}
+
+void TestVisHTML::onlyTheCheckedFileIsHandedOver_data()
+{
+    QTest::addColumn<QByteArray>("swapIn"); // what replaces the checked file after the check, if anything
+    QTest::addColumn<bool>("opened");
+
+    QTest::newRow("nothing changes") << QByteArray() << true;
+    QTest::newRow("another file of the same size") << QByteArray("altro.pdf") << false;
+    QTest::newRow("a link to the very same file") << QByteArray("link") << false;
+}
+
+void TestVisHTML::onlyTheCheckedFileIsHandedOver()
+{
+    QFETCH(QByteArray, swapIn);
+    QFETCH(bool, opened);
+
+    // A program folder of its own, since the change happens between check and hand-over.
+    QTemporaryDir program;
+    QVERIFY(program.isValid());
+    const QDir dir(program.path());
+    QVERIFY(dir.mkdir(QStringLiteral("Documenti")));
+    QVERIFY(makeFile(dir.filePath(QStringLiteral("Documenti/nuovatar.pdf")), 584061));
+    QVERIFY(makeFile(dir.filePath(QStringLiteral("altro.pdf")), 584061));
+    Documents::setProgramFolder(QFile::encodeName(program.path()));
+
+    QByteArray handedOver;
+    FormHTML->setBeforeHandOver([&](const QByteArray &path) {
+        handedOver = path;
+        if (swapIn == "altro.pdf") {
+            QCOMPARE(::rename(QFile::encodeName(dir.filePath(QStringLiteral("altro.pdf"))).constData(), path.constData()), 0);
+        } else if (swapIn == "link") {
+            const QByteArray kept = path + ".kept";
+            QCOMPARE(::rename(path.constData(), kept.constData()), 0);
+            QCOMPARE(::symlink(kept.constData(), path.constData()), 0);
+        }
+    });
+    bool handled = false;
+    FormHTML->HTMLHotSpotClick(FormHTML->HTML, QStringLiteral("http://x/nuovatar.pdf"), handled);
+    QVERIFY(handled);
+    QVERIFY(!handedOver.isEmpty()); // the check passed and the hand-over was reached
+    QCOMPARE(handedOver, realPath(QFile::encodeName(dir.filePath(QStringLiteral("Documenti")))) + "/nuovatar.pdf");
+    QCOMPARE(m_opened, opened ? QList<QUrl>{QUrl::fromEncoded("file://" + handedOver)} : QList<QUrl>{});
 }
 
 void TestVisHTML::clickOnProducerLinkDoesNothing()

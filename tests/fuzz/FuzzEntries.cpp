@@ -4,6 +4,7 @@
 #include "platform/HtmlViewer.h"
 #include "platform/Text.h"
 #include "register/RegisterLines.h"
+#include "tests/FileFixtures.h"
 
 #include <QApplication>
 #include <QByteArrayList>
@@ -14,12 +15,14 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -142,32 +145,68 @@ bool referenceIsWebLink(QStringView link)
     return false;
 }
 
-QByteArray realPath(const QString &path)
+// The entries of folder equal to name when ASCII letters are folded: the exact
+// spelling first, then the others in byte order.
+QByteArrayList referenceSpellings(const QByteArray &folder, const QByteArray &name)
 {
-    char *const resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
-    if (!resolved)
+    DIR *const dir = ::opendir(folder.constData());
+    if (!dir)
         return {};
-    const QByteArray result(resolved);
-    ::free(resolved);
-    return result;
+    bool exact = false;
+    QByteArrayList others;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (entryName == "." || entryName == ".." || entryName.size() != name.size())
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; i < name.size() && same; ++i)
+            same = foldByte(entryName[i]) == foldByte(name[i]);
+        if (entryName == name)
+            exact = true;
+        else if (same)
+            others << entryName;
+    }
+    ::closedir(dir);
+    std::sort(others.begin(), others.end(), [](const QByteArray &a, const QByteArray &b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return uchar(x) < uchar(y); });
+    });
+    if (exact)
+        others.prepend(name);
+    return others;
 }
 
-// A file of size bytes, sparse, so that even gigabytes cost nothing.
-void makeFixtureFile(const QByteArray &path, qint64 size)
+// What the check must accept for name: the canonical path of the first spelling, of
+// the first spelling of "Documenti" in the program's folder, that leads to a readable
+// regular file of the listed size inside that folder.
+QByteArray referenceAccepted(const QStringList &list, const QByteArray &program, QStringView name)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
-    if (::ftruncate(fd, off_t(size)) != 0)
-        qWarning("fixture file %s not sized", path.constData());
-    ::close(fd);
+    const std::optional<qint64> listed = referenceListedSize(list, name);
+    const QByteArray wanted = name.toUtf8();
+    if (!listed || wanted.isEmpty() || wanted == "." || wanted == ".." || wanted.contains('/') || wanted.contains('\0'))
+        return {};
+    for (const QByteArray &spelling : referenceSpellings(program, "Documenti")) {
+        const QByteArray folder = realPath(program + '/' + spelling);
+        if (folder.isEmpty())
+            continue;
+        for (const QByteArray &entry : referenceSpellings(folder, wanted)) {
+            const QByteArray target = realPath(folder + '/' + entry);
+            struct stat status {};
+            if (target.startsWith(folder + '/') && ::lstat(target.constData(), &status) == 0
+                && S_ISREG(status.st_mode) && qint64(status.st_size) == *listed && ::access(target.constData(), R_OK) == 0)
+                return target;
+        }
+    }
+    return {};
 }
 
-// A temporary folder with a "Documenti" of hostile entries in it.
+// A temporary program folder with a "Documenti" of hostile entries in it, and a
+// "DOCUMENTI" beside it; error says what could not be made.
 struct Fixture
 {
     QTemporaryDir root;
     QByteArray oddName; // not UTF-8, so Qt could not name it to remove it with the folder
+    QString error;
 
     ~Fixture()
     {
@@ -179,26 +218,44 @@ struct Fixture
 std::unique_ptr<Fixture> makeFixture()
 {
     auto fixture = std::make_unique<Fixture>();
-    if (!fixture->root.isValid())
+    if (!fixture->root.isValid()) {
+        fixture->error = QStringLiteral("no temporary folder");
         return fixture;
+    }
     const QByteArray top = QFile::encodeName(fixture->root.path());
     const QByteArray dir = top + "/Documenti";
-    if (::mkdir(dir.constData(), 0755) != 0)
-        return fixture;
-    const auto at = [&dir](const char *name) { return dir + '/' + name; };
-    const auto link = [](const char *target, const QByteArray &path) {
-        if (::symlink(target, path.constData()) != 0)
-            qWarning("fixture link %s not made", path.constData());
+    const auto fail = [&fixture](const QByteArray &what) {
+        if (fixture->error.isEmpty())
+            fixture->error = QStringLiteral("%1 not made: %2").arg(QString::fromLocal8Bit(what), qt_error_string(errno));
     };
+    const auto folder = [&fail](const QByteArray &path) {
+        if (::mkdir(path.constData(), 0755) != 0)
+            fail(path);
+    };
+    // A sparse file, so that even gigabytes cost nothing.
+    const auto file = [&fail](const QByteArray &path, qint64 size) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::ftruncate(fd, off_t(size)) != 0)
+            fail(path);
+        if (fd >= 0)
+            ::close(fd);
+    };
+    const auto link = [&fail](const char *target, const QByteArray &path) {
+        if (::symlink(target, path.constData()) != 0)
+            fail(path);
+    };
+    const auto at = [&dir](const char *name) { return dir + '/' + name; };
 
-    makeFixtureFile(at("nuovatar.pdf"), 584061);
-    makeFixtureFile(at("NUOVATAR_TESTO.PDF"), 95030);
-    makeFixtureFile(at("tabA-calcolo_protetta.zip"), 4619);
-    makeFixtureFile(at("grande.pdf"), Q_INT64_C(5368709120));
+    folder(dir);
+    file(at("nuovatar.pdf"), 584061);
+    file(at("NUOVATAR.PDF"), 10);
+    file(at("NUOVATAR_TESTO.PDF"), 95030);
+    file(at("tabA-calcolo_protetta.zip"), 4619);
+    file(at("grande.pdf"), Q_INT64_C(5368709120));
     fixture->oddName = at("caf\xe9.pdf");
-    makeFixtureFile(fixture->oddName, 10);
-    makeFixtureFile(at(" spazio.pdf "), 10);
-    makeFixtureFile(top + "/fuori.pdf", 1000);
+    file(fixture->oddName, 10);
+    file(at(" spazio.pdf "), 10);
+    file(top + "/fuori.pdf", 1000);
     link("nuovatar.pdf", at("dentro.pdf"));
     link("../fuori.pdf", at("fuori.pdf"));
     link("passo", at("catena.pdf"));
@@ -208,35 +265,34 @@ std::unique_ptr<Fixture> makeFixture()
     link("anello.pdf", at("anello2"));
     link("/dev/zero", at("zero.pdf"));
     link("cartella.pdf", at("collegata.pdf"));
-    ::mkdir(at("cartella.pdf").constData(), 0755);
-    ::mkfifo(at("coda.pdf").constData(), 0600);
+    folder(at("cartella.pdf"));
+    if (::mkfifo(at("coda.pdf").constData(), 0600) != 0)
+        fail(at("coda.pdf"));
+    folder(top + "/DOCUMENTI");
+    file(top + "/DOCUMENTI/tab_completa.pdf", 984469);
+    file(top + "/DOCUMENTI/nuovatar.pdf", 584061);
     return fixture;
 }
 
-// The local document check for name; for whatever it accepts, what must hold.
-QString checkDocument(const QStringList &list, const QString &folder, QStringView name)
+// The local document check for name against the reference: the same file accepted,
+// or both refusing; and for whatever is accepted, what must hold.
+QString checkDocument(const QStringList &list, const QByteArray &program, QStringView name)
 {
-    const QString path = Documents::validDocumentPath(list, folder, name);
-    if (path.isEmpty())
+    const std::optional<Documents::CheckedDocument> checked = Documents::findDocument(list, program, name);
+    const QByteArray path = checked ? checked->path : QByteArray();
+    const QByteArray expected = referenceAccepted(list, program, name);
+    if (path != expected)
+        return QStringLiteral("\"%1\" gave \"%2\", expected \"%3\"").arg(name, shown(path), shown(expected));
+    if (!checked)
         return {};
-    const QString accepted = QStringLiteral("accepted \"%1\" as %2: ").arg(name, path);
-    const std::optional<qint64> listed = referenceListedSize(list, name);
-    if (!listed)
-        return accepted + QStringLiteral("not listed");
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (path.left(slash) != folder)
-        return accepted + QStringLiteral("not an entry of the folder");
-    if (!referenceEqualsIgnoringCase(QStringView(path).mid(slash + 1), name))
-        return accepted + QStringLiteral("another name");
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return accepted + QStringLiteral("no regular file");
-    if (qint64(status.st_size) != *listed)
+    const QString accepted = QStringLiteral("accepted \"%1\" as %2: ").arg(name, shown(path));
+    if (checked->size != referenceListedSize(list, name))
         return accepted + QStringLiteral("not the listed size");
-    if (!realPath(path).startsWith(realPath(folder) + '/'))
-        return accepted + QStringLiteral("a file outside the folder");
-    if (Documents::findEntryIgnoringCase(folder, name) != path)
-        return accepted + QStringLiteral("the pane would open another entry");
+    if (!Documents::isUnchanged(*checked))
+        return accepted + QStringLiteral("no longer the same file");
+    const QUrl url = Documents::fileUrl(path);
+    if (!url.isLocalFile() || QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()) != path)
+        return accepted + QStringLiteral("the URL names another file");
     return {};
 }
 
@@ -320,10 +376,11 @@ QString registerText(QByteArrayView data)
     return {};
 }
 
-QString documentsFixture()
+QString documentsFixture(QByteArray *program)
 {
     static const std::unique_ptr<Fixture> fixture = makeFixture();
-    return fixture->root.isValid() ? QDir(fixture->root.path()).filePath(QStringLiteral("Documenti")) : QString();
+    *program = fixture->error.isEmpty() ? QFile::encodeName(fixture->root.path()) : QByteArray();
+    return fixture->error;
 }
 
 QString documentRules(QByteArrayView data)
@@ -331,7 +388,7 @@ QString documentRules(QByteArrayView data)
     QStringList list = QString::fromUtf8(data).split(u'\n');
     const QString link = list.takeFirst();
 
-    const QString upper = Documents::asciiUpper(link);
+    const QString upper = Platform::asciiUpper(QStringView(link));
     if (upper.size() != link.size())
         return QStringLiteral("upper case changes the length");
     for (qsizetype i = 0; i < link.size(); ++i) {
@@ -354,11 +411,14 @@ QString documentRules(QByteArrayView data)
             return QStringLiteral("size \"%1\"").arg(value);
     }
 
-    const QString folder = documentsFixture();
+    QByteArray program;
+    const QString fixtureError = documentsFixture(&program);
+    if (!fixtureError.isEmpty())
+        return QStringLiteral("fixture: ") + fixtureError;
     const auto lookUp = [&](QStringView key) {
         if (Documents::listedSize(list, key) != referenceListedSize(list, key))
             return QStringLiteral("listed size of \"%1\"").arg(key);
-        return folder.isEmpty() ? QString() : checkDocument(list, folder, key);
+        return checkDocument(list, program, key);
     };
     for (const QString &key : {name, link}) {
         const QString broken = lookUp(key);
@@ -374,7 +434,7 @@ QString documentRules(QByteArrayView data)
             continue;
         if (++keys > 32)
             break;
-        const QString broken = lookUp(Documents::asciiUpper(QStringView(line).left(equals)));
+        const QString broken = lookUp(Platform::asciiUpper(QStringView(line).left(equals)));
         if (!broken.isEmpty())
             return broken;
     }

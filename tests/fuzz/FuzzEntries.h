@@ -19,8 +19,10 @@ QString registerText(QByteArrayView data);
 // UTF-8 text: the first line is a link as a page writes it, the other lines are the
 // local document list. Runs the link and list rules, and the whole local document
 // check against a fixture "Documenti" folder of hostile entries (links out of the
-// folder, a FIFO, a folder, a loop, a 5 GiB sparse file): whatever it accepts must
-// be a listed entry of that folder, of exactly its listed size.
+// folder, a FIFO, a folder, a loop, a 5 GiB sparse file, a decoy differing only in
+// case) and a second spelling of the folder: it must accept exactly the file a plain
+// reference rule accepts, and refuse what the reference refuses. A fixture that
+// cannot be made is a broken rule too.
 QString documentRules(QByteArrayView data);
 
 // A page for the page view, up to the input's last zero byte; the lines after it are
@@ -28,7 +30,9 @@ QString documentRules(QByteArrayView data);
 // "#" links and the given names, and draws it.
 QString htmlPage(QByteArrayView data);
 
-// The fixture folder documentRules examines; made at first use, removed at exit.
-QString documentsFixture();
+// The program folder documentRules examines, with "Documenti" in it, made at first
+// use and removed at exit. Sets program and returns nothing, or returns what could not
+// be made.
+QString documentsFixture(QByteArray *program);
 
 } // namespace Fuzz
