@@ -24,6 +24,15 @@ Lines readAndSplit(QByteArrayView text)
     return result;
 }
 
+Table readAndList(QByteArrayView text)
+{
+    Table table;
+    table.lines = readAndSplit(text);
+    for (size_t i = 0; i < table.lines.lines.size(); ++i)
+        table.rows.push_back(i);
+    return table;
+}
+
 namespace {
 
 char fold(char c)

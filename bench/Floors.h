@@ -16,9 +16,18 @@ struct Lines
     std::vector<QByteArrayView> lines;  // each line, without its break
 };
 
-// Load and first fill: read the bytes and split them into lines at CR LF, a lone CR
-// or a lone LF.
+// Read the bytes and split them into lines at CR LF, a lone CR or a lone LF.
 Lines readAndSplit(QByteArrayView text);
+
+struct Table
+{
+    Lines lines;
+    std::vector<size_t> rows; // the line each shown row shows: the header, then every member
+};
+
+// Load and first fill: readAndSplit(), then a table listing every line as a row,
+// the least a table showing the whole register must hold.
+Table readAndList(QByteArrayView text);
 
 // Search: for each member line (all but the header), the bytes of field `field`
 // found by splitting at "|", tested for needle with ASCII letters folded. Returns

@@ -7,10 +7,14 @@
 //   bench_floor startup [runs]          start-up to the first painted frame, fresh processes
 //   bench_floor steady [runs] [seconds] [floor-display]
 //                                       steady running of the home pane, fresh processes
+//   bench_floor memory [runs]           resident memory with each register compiled in
+//                                       (configure with -DVELMORA_BENCH_REGISTERS=ON),
+//                                       the shipped one and an empty window, fresh processes
 //   bench_floor info                    the Qt version and platform
 //
-// The start-up and steady modes start this program again as their own children
-// ("startup-child", "steady-child"), alternating ours and the floor.
+// The start-up, steady and memory modes start this program again as their own
+// children ("startup-child", "steady-child", "memory-child"), alternating ours and
+// the floor.
 
 #include "Floors.h"
 #include "SyntheticRegister.h"
@@ -18,6 +22,8 @@
 #include "controls/ScrollingText.h"
 #include "platform/Colors.h"
 #include "platform/PictureShow.h"
+#include "platform/Resources.h"
+#include "platform/SpeedButton.h"
 #include "platform/StringGrid.h"
 #include "platform/Timer.h"
 #include "register/Albo.h"
@@ -31,6 +37,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QResource>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -122,18 +129,20 @@ int runRegister(const std::vector<int> &sizes)
 
         // Load and first fill: a fresh start-up each round, so the grid is filled
         // for the first time, as at start-up, and not into storage a previous round left.
+        // Ours splits the bytes where they lie, as the program does with its
+        // compiled-in register; the floor copies them first.
         std::vector<double> ours, floor;
         for (int r = 0; r < rounds; ++r) {
             {
-                std::optional<Floor::Lines> lines;
-                floor.push_back(timeMs([&] { lines = Floor::readAndSplit(text); }));
-                if (qsizetype(lines->lines.size()) != members + 1)
-                    qFatal("the floor split %zu lines, not %d", lines->lines.size(), members + 1);
+                std::optional<Floor::Table> table;
+                floor.push_back(timeMs([&] { table = Floor::readAndList(text); }));
+                if (qsizetype(table->rows.size()) != members + 1)
+                    qFatal("the floor listed %zu rows, not %d", table->rows.size(), members + 1);
             }
             {
                 Velmora velmora;
                 ours.push_back(timeMs([&] {
-                    FormAlbo->ListaAlbo = RegisterLines::fromText(text);
+                    FormAlbo->ListaAlbo = RegisterLines::overLastingText(text);
                     FormAlbo->CaricaGriglia(0, {});
                 }));
                 if (FormAlbo->GrigliaDati->rowCount() != members + 1)
@@ -149,15 +158,18 @@ int runRegister(const std::vector<int> &sizes)
         }
         printResult("load", extra, ours, floor, "ms");
 
-        // Filtered rebuild, on a register already loaded and shown in full.
+        // Filtered rebuild: every round starts from the whole register shown, as a
+        // search after start-up does.
         ours.clear();
         floor.clear();
         Velmora velmora;
-        FormAlbo->ListaAlbo = RegisterLines::fromText(text);
-        FormAlbo->CaricaGriglia(0, {});
+        FormAlbo->ListaAlbo = RegisterLines::overLastingText(text);
         const Floor::Lines lines = Floor::readAndSplit(text);
         int floorMatches = 0;
         for (int r = 0; r < rounds; ++r) {
+            FormAlbo->CaricaGriglia(0, {});
+            if (FormAlbo->GrigliaDati->rowCount() != members + 1)
+                qFatal("the grid shows %d rows before the search, not %d", FormAlbo->GrigliaDati->rowCount(), members + 1);
             floor.push_back(timeMs([&] { floorMatches = Floor::scanField(lines.lines, nomeField, needle); }));
             ours.push_back(timeMs([&] { FormAlbo->CaricaGriglia(nomeSelector, needle); }));
         }
@@ -286,14 +298,25 @@ double cpuSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double residentMb()
+double residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return double(fields.value(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return double(fields.value(1).toLongLong()) * double(sysconf(_SC_PAGESIZE));
 }
+
+constexpr double MiB = 1024.0 * 1024.0;
+
+// The application of a child process, which takes no arguments of its own.
+struct ChildApplication
+{
+    int argc = 1;
+    char name[12] = "bench_floor";
+    char *argv[2] = {name, nullptr};
+    QApplication app {argc, argv};
+};
 
 // Calls done once, after the event loop has finished the pass that delivered the
 // watched widget's first paint: that frame is then painted and flushed.
@@ -374,10 +397,7 @@ struct EmptyWindow
 int startupChild(const QByteArray &kind, qint64 startNs)
 {
     auto since = [startNs] { return double(nowNs() - startNs) / 1e6; };
-    int argc = 1;
-    char name[] = "bench_floor";
-    char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    ChildApplication child;
     const double made = since();
     double shown = 0;
     auto report = [&] {
@@ -397,15 +417,12 @@ int startupChild(const QByteArray &kind, qint64 startNs)
         watch = std::make_unique<FirstPaint>(&empty->window, report);
     }
     shown = since();
-    return app.exec();
+    return child.app.exec();
 }
 
 int steadyChild(bool home, int seconds)
 {
-    int argc = 1;
-    char name[] = "bench_floor";
-    char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    ChildApplication child;
     std::unique_ptr<Velmora> velmora;
     std::unique_ptr<EmptyWindow> empty;
     if (home) {
@@ -423,12 +440,12 @@ int steadyChild(bool home, int seconds)
         wall.start();
         QTimer::singleShot(seconds * 1000, [&] {
             const double cpuPerSecond = (cpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
-            std::printf("%.6f %.3f\n", cpuPerSecond, residentMb());
+            std::printf("%.6f %.3f\n", cpuPerSecond, residentBytes() / MiB);
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
     });
-    return app.exec();
+    return child.app.exec();
 }
 
 // This program as a child, with its output's numbers once it has finished.
@@ -522,10 +539,103 @@ int runSteady(int runs, int seconds, const QString &floorDisplay)
     return 0;
 }
 
+// ---------------------------------------------------------------------------
+// Memory: the resident set of a fresh process once its window is painted.
+
+// The synthetic register sizes compiled in by the bench-only build option.
+constexpr int CompiledInRegisters[] = {1000, 10000, 100000, 150000, 1000000};
+
+QString registerRoot(int members)
+{
+    return QStringLiteral(":/register-%1").arg(members);
+}
+
+// Prints the resident bytes once the first frame is painted. kind: "empty" for an
+// empty window; "shipped" for ours with its own register; a number of members for
+// ours with that synthetic register compiled in. Ours shows the register pane, as a
+// user who opened it sees it.
+int memoryChild(const QByteArray &kind)
+{
+    ChildApplication child;
+    auto report = [] {
+        std::printf("%.0f\n", residentBytes());
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    };
+    std::unique_ptr<Velmora> velmora;
+    std::unique_ptr<EmptyWindow> empty;
+    std::unique_ptr<FirstPaint> watch;
+    if (kind == "empty") {
+        empty = std::make_unique<EmptyWindow>(false);
+        watch = std::make_unique<FirstPaint>(&empty->window, report);
+        return child.app.exec();
+    }
+    const int members = kind == "shipped" ? 45 : kind.toInt();
+    if (kind != "shipped")
+        Platform::Resource::setRoot(registerRoot(members));
+    velmora = std::make_unique<Velmora>();
+    if (FormAlbo->GrigliaDati->rowCount() != members + 1)
+        qFatal("the register pane shows %d rows, not %d", FormAlbo->GrigliaDati->rowCount(), members + 1);
+    watch = std::make_unique<FirstPaint>(FormAlbo->GrigliaDati->viewport(), report);
+    velmora->showMainWindow();
+    FormMaster->spbtnAlbo->click();
+    return child.app.exec();
+}
+
+double memoryOf(const QByteArray &kind)
+{
+    return Child({QStringLiteral("memory-child"), QString::fromLatin1(kind)}).numbers().at(0);
+}
+
+int runMemory(int runs)
+{
+    std::vector<int> sizes;
+    for (const int members : CompiledInRegisters) {
+        if (QResource(registerRoot(members) + QStringLiteral("/TEXT/ALBO")).isValid())
+            sizes.push_back(members);
+    }
+    if (sizes.empty())
+        qWarning("no synthetic register is compiled in: configure with -DVELMORA_BENCH_REGISTERS=ON");
+
+    // Each round runs the empty window, ours with the shipped register and ours with
+    // each synthetic one back to back, so that each difference is taken within a round.
+    std::vector<double> empty, shipped;
+    std::vector<std::vector<double>> ours(sizes.size());
+    for (int r = -1; r < runs; ++r) {
+        const double e = memoryOf("empty");
+        const double s = memoryOf("shipped");
+        std::vector<double> o;
+        for (const int members : sizes)
+            o.push_back(memoryOf(QByteArray::number(members)));
+        if (r < 0)
+            continue; // one unmeasured round first, with everything in the file cache
+        empty.push_back(e / MiB);
+        shipped.push_back(s / MiB);
+        for (size_t i = 0; i < sizes.size(); ++i)
+            ours[i].push_back(o[i] / MiB);
+    }
+    printResult("memory-shipped", {}, shipped, empty, "MiB");
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const qint64 bytes = QResource(registerRoot(sizes[i]) + QStringLiteral("/TEXT/ALBO")).size();
+        // Beyond the shipped program, as a multiple of the register's bytes.
+        std::vector<double> beyond, ratios;
+        for (size_t r = 0; r < ours[i].size(); ++r) {
+            beyond.push_back(ours[i][r] - shipped[r]);
+            ratios.push_back(beyond.back() * MiB / double(bytes));
+        }
+        std::printf("RESULT figure=memory members=%d bytes=%lld ours=%.6g floor=%.6g empty=%.6g beyond=%.6g "
+                    "ratio=%.3f unit=MiB rounds=%zu ours_all=%s floor_all=%s\n",
+                    sizes[i], qlonglong(bytes), median(ours[i]), median(shipped), median(empty), median(beyond),
+                    median(ratios), ours[i].size(), joined(ours[i]).constData(), joined(shipped).constData());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: bench_floor register [members...] | frames | startup [runs] |"
-                         " steady [runs] [seconds] [floor-display] | info\n");
+                         " steady [runs] [seconds] [floor-display] | memory [runs] | info\n");
     return 2;
 }
 
@@ -540,6 +650,8 @@ int main(int argc, char **argv)
 
     if (mode == "startup-child" && argc == 4)
         return startupChild(QByteArray(argv[2]), QByteArray(argv[3]).toLongLong());
+    if (mode == "memory-child" && argc == 3)
+        return memoryChild(QByteArray(argv[2]));
     if (mode == "steady-child" && argc == 4)
         return steadyChild(QByteArray(argv[2]) == "home", QByteArray(argv[3]).toInt());
 
@@ -560,6 +672,8 @@ int main(int argc, char **argv)
     }
     if (mode == "startup")
         return runStartup(number(2, 9));
+    if (mode == "memory")
+        return runMemory(number(2, 5));
     if (mode == "steady")
         return runSteady(number(2, 3), number(3, 10), argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString());
     return usage();

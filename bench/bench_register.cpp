@@ -4,10 +4,15 @@
 #include "register/Albo.h"
 #include "shell/Velmora.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,7 +23,7 @@ qint64 residentBytes()
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLongLong() * 4096;
+    return fields.value(1).toLongLong() * qint64(sysconf(_SC_PAGESIZE));
 }
 
 } // namespace
@@ -31,7 +36,7 @@ class BenchRegister : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void memoryBeyondAnEmptyWindow(); // first, before the timings leave memory behind
+    void memoryBeyondAnEmptyRegister(); // first, before the timings leave memory behind
     void loadAndFirstFill_data();
     void loadAndFirstFill();
     void filteredRebuild_data();
@@ -69,8 +74,9 @@ void BenchRegister::loadAndFirstFill()
 {
     QFETCH(int, members);
     const QByteArray text = syntheticRegister(members);
+    // The lines point into the bytes, as the program's do into its compiled-in register.
     QBENCHMARK {
-        FormAlbo->ListaAlbo = RegisterLines::fromText(text);
+        FormAlbo->ListaAlbo = RegisterLines::overLastingText(text);
         FormAlbo->CaricaGriglia(0, {});
     }
     QCOMPARE(FormAlbo->GrigliaDati->rowCount(), members + 1);
@@ -84,28 +90,41 @@ void BenchRegister::filteredRebuild_data()
 void BenchRegister::filteredRebuild()
 {
     QFETCH(int, members);
-    FormAlbo->ListaAlbo = RegisterLines::fromText(syntheticRegister(members));
-    FormAlbo->CaricaGriglia(0, {});
-    QBENCHMARK {
+    const QByteArray text = syntheticRegister(members);
+    FormAlbo->ListaAlbo = RegisterLines::overLastingText(text);
+    // Each round searches the whole register shown, as a first search does; showing
+    // it again between rounds is not timed. The median round is the result.
+    std::vector<qint64> rounds;
+    QElapsedTimer timer;
+    for (int r = 0; r < 21; ++r) {
+        FormAlbo->CaricaGriglia(0, {});
+        QCOMPARE(FormAlbo->GrigliaDati->rowCount(), members + 1);
+        timer.start();
         FormAlbo->CaricaGriglia(2, "ssi"); // ROSSI: about one name in sixteen
+        rounds.push_back(timer.nsecsElapsed());
     }
     QVERIFY(FormAlbo->GrigliaDati->rowCount() > 2);
+    std::nth_element(rounds.begin(), rounds.begin() + qsizetype(rounds.size() / 2), rounds.end());
+    QTest::setBenchmarkResult(qreal(rounds[rounds.size() / 2]) / 1e6, QTest::WalltimeMilliseconds);
 }
 
-void BenchRegister::memoryBeyondAnEmptyWindow()
+// What the loaded register and its table take beyond an empty register, the bytes
+// themselves not counted: the program's lie in the program, and here in a buffer
+// that is resident before the count starts.
+void BenchRegister::memoryBeyondAnEmptyRegister()
 {
     const int members = 150000;
-    QByteArray text = syntheticRegister(members);
+    const QByteArray text = syntheticRegister(members);
     FormAlbo->ListaAlbo = {};
     FormAlbo->CaricaGriglia(0, {});
     const qint64 before = residentBytes();
-    FormAlbo->ListaAlbo = RegisterLines::fromText(text);
+    FormAlbo->ListaAlbo = RegisterLines::overLastingText(text);
     FormAlbo->CaricaGriglia(0, {});
     const qint64 after = residentBytes();
     const double ratio = double(after - before) / double(text.size());
-    qInfo("register %lld bytes, memory beyond the empty window %lld bytes: %.2f times the register",
+    qInfo("register %lld bytes, memory beyond the empty register %lld bytes: %.2f times the register",
           qlonglong(text.size()), qlonglong(after - before), ratio);
-    QVERIFY2(ratio < 3.0, "the loaded register takes three times its size or more");
+    QVERIFY2(ratio < 0.3, "the register's lines and table take 0.3 times its bytes or more");
 }
 
 QTEST_MAIN(BenchRegister)

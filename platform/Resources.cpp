@@ -77,6 +77,11 @@ QByteArrayView Resource::bytes() const
     return QByteArrayView(reinterpret_cast<const char *>(m_resource->data()), m_resource->size());
 }
 
+bool Resource::isInPlace() const
+{
+    return m_resource && m_resource->compressionAlgorithm() == QResource::NoCompression;
+}
+
 void Resource::release()
 {
     m_resource.reset();

@@ -28,6 +28,9 @@ public:
     // Its bytes, exactly as many as its recorded size; empty once released.
     QByteArrayView bytes() const;
     qsizetype size() const { return bytes().size(); }
+    // Whether bytes() points into the program itself, where they stay unchanged
+    // until it ends, also after release().
+    bool isInPlace() const;
 
     // Gives the resource back; bytes() is empty afterwards. Also done on destruction.
     void release();

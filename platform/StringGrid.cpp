@@ -31,7 +31,7 @@ StringGrid::StringGrid(QWidget *parent)
     viewport()->setMouseTracking(true);
     setTakesTypedCharacters(this, false);
     m_colWidths.assign(size_t(m_colCount), m_defaultColWidth);
-    m_cells.resize(size_t(m_colCount) * size_t(m_rowCount));
+    m_rowRefs.resize(size_t(m_rowCount), BlankRow);
     updateScrollBars();
 }
 
@@ -42,11 +42,6 @@ void StringGrid::setColCount(int count)
     count = std::max(count, 1);
     if (count == m_colCount)
         return;
-    std::vector<QByteArrayView> cells(size_t(count) * size_t(m_rowCount));
-    const int keep = std::min(count, m_colCount);
-    for (int row = 0; row < m_rowCount; ++row)
-        std::copy_n(m_cells.begin() + index(0, row), keep, cells.begin() + qsizetype(row) * count);
-    m_cells = std::move(cells);
     m_colCount = count;
     m_colWidths.resize(size_t(count), m_defaultColWidth);
     setCurrentCell(std::min(m_current.x(), count - 1), m_current.y());
@@ -57,7 +52,7 @@ void StringGrid::setColCount(int count)
 void StringGrid::setRowCount(int count)
 {
     count = std::max(count, m_fixedRows + 1);
-    m_cells.resize(size_t(m_colCount) * size_t(count));
+    m_rowRefs.resize(size_t(count), BlankRow);
     if (count == m_rowCount)
         return;
     m_rowCount = count;
@@ -128,39 +123,34 @@ void StringGrid::setFontColor(ColorValue color)
     viewport()->update();
 }
 
+void StringGrid::setCellReader(CellReader reader)
+{
+    m_cellReader = std::move(reader);
+    viewport()->update();
+}
+
 void StringGrid::reserveRows(int rows)
 {
-    m_cells.reserve(size_t(std::max(rows, 0)) * size_t(m_colCount));
+    m_rowRefs.reserve(size_t(std::max(rows, 0)));
 }
 
-void StringGrid::setCell(int col, int row, QByteArrayView text)
-{
-    if (col < 0 || col >= m_colCount || row < 0)
-        return;
-    const qsizetype at = index(col, row);
-    if (at >= qsizetype(m_cells.size()))
-        m_cells.resize(size_t(index(0, row + 1)));
-    m_cells[size_t(at)] = text;
-    if (row < m_rowCount)
-        viewport()->update(); // coalesced: one repaint however many cells change
-}
-
-void StringGrid::setRow(int row, std::span<const QByteArrayView> cells)
+void StringGrid::setRowRef(int row, quint32 ref)
 {
     if (row < 0)
         return;
-    if (index(0, row + 1) > qsizetype(m_cells.size()))
-        m_cells.resize(size_t(index(0, row + 1)));
-    std::copy_n(cells.begin(), std::min(cells.size(), size_t(m_colCount)), m_cells.begin() + index(0, row));
+    if (size_t(row) >= m_rowRefs.size())
+        m_rowRefs.resize(size_t(row) + 1, BlankRow);
+    m_rowRefs[size_t(row)] = ref;
     if (row < m_rowCount)
-        viewport()->update();
+        viewport()->update(); // coalesced: one repaint however many rows change
 }
 
 QByteArrayView StringGrid::cell(int col, int row) const
 {
-    if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
+    if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount || !m_cellReader)
         return {};
-    return m_cells[size_t(index(col, row))];
+    const quint32 ref = m_rowRefs[size_t(row)];
+    return ref == BlankRow ? QByteArrayView() : m_cellReader(ref, col);
 }
 
 QString StringGrid::cellText(int col, int row) const

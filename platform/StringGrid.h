@@ -8,15 +8,16 @@
 #include <QRect>
 
 #include <functional>
-#include <span>
 #include <vector>
 
 namespace Platform {
 
 // A table of single-line text cells with fixed header rows, scrolled by whole rows
-// and columns. Cells hold views of code page 1252 bytes that the grid does not own:
-// whoever fills it keeps those bytes alive while they are in the grid. Nothing is
-// stored per cell beyond that view, so a grid of a million rows stays small.
+// and columns. The grid stores no cells: it keeps one reference per row, a number
+// its filler chooses (a line index, say), and asks the cell reader for a cell's
+// code page 1252 bytes whenever it paints the cell or is asked for it. So a grid of
+// a million rows costs four bytes a row, and whoever fills it keeps the bytes the
+// reader gives alive while they are in the grid.
 //
 // Painting a cell: the grid fills it with the prepared brush (the fixed colour, the
 // highlight colour for selected cells other than the focused current cell, or the
@@ -30,6 +31,10 @@ class StringGrid final : public QAbstractScrollArea
 
 public:
     using DrawCellHandler = std::function<void(int col, int row, const QRect &rect, Canvas &canvas)>;
+    // The text of column col of the row whose reference is ref.
+    using CellReader = std::function<QByteArrayView(quint32 ref, int col)>;
+    // The reference of a row whose cells are all empty; the reader never sees it.
+    static constexpr quint32 BlankRow = 0xFFFFFFFF;
 
     explicit StringGrid(QWidget *parent = nullptr);
     ~StringGrid() override;
@@ -53,13 +58,13 @@ public:
     void setColor(ColorValue color);
     void setFontColor(ColorValue color);
 
+    void setCellReader(CellReader reader);
     // Makes room for rows rows at once, for a caller about to write that many.
     void reserveRows(int rows);
-    // A cell beyond the row count may be written; it shows once the count covers it.
-    void setCell(int col, int row, QByteArrayView text);
-    // Writes a row's cells at once, cells[0] into column 0 and on; columns beyond
-    // cells keep what they hold.
-    void setRow(int row, std::span<const QByteArrayView> cells);
+    // Row row shows the cells the reader gives for ref. A row beyond the row count
+    // may be set; it shows once the count covers it. Rows never set are blank.
+    void setRowRef(int row, quint32 ref);
+    // Every cell's text, read afresh from the cell reader; empty outside the table.
     QByteArrayView cell(int col, int row) const;
     QString cellText(int col, int row) const;
 
@@ -98,7 +103,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    qsizetype index(int col, int row) const { return qsizetype(row) * m_colCount + col; }
     void moveCurrent(int col, int row, bool extend);
     void makeVisible(int col, int row);
     void updateScrollBars();
@@ -107,7 +111,8 @@ private:
     int columnBorderAt(const QPoint &pos) const;
     void paintCell(QPainter &painter, int col, int row, const QRect &rect);
 
-    std::vector<QByteArrayView> m_cells;
+    std::vector<quint32> m_rowRefs;
+    CellReader m_cellReader;
     std::vector<int> m_colWidths;
     int m_colCount = 5;
     int m_rowCount = 5;

@@ -50,7 +50,10 @@ RegisterLines loadRegister()
     std::optional<Platform::Resource> resource = Platform::Resource::find(u"TEXT", u"ALBO");
     if (!resource)
         return {};
-    RegisterLines lines = RegisterLines::fromText(resource->bytes());
+    // The compiled-in bytes last as long as the program: the lines point into them
+    // rather than into a copy, which would double the memory a large register takes.
+    RegisterLines lines = resource->isInPlace() ? RegisterLines::overLastingText(resource->bytes())
+                                                : RegisterLines::fromText(resource->bytes());
     resource->release();
     return lines;
 }
@@ -119,6 +122,7 @@ TFormAlbo::TFormAlbo(QWidget *parent)
         GrigliaDati->setColWidth(col, designedWidths[col]);
     Platform::setAlign(GrigliaDati, Platform::Align::Client);
 
+    GrigliaDati->setCellReader([this](quint32 line, int col) { return LeggiCampo(qint32(line), col); });
     GrigliaDati->setDrawCellHandler([this](int col, int row, const QRect &rect, Platform::Canvas &canvas) {
         GrigliaDatiDrawCell(col, row, rect, canvas);
     });
@@ -147,14 +151,12 @@ QByteArrayView TFormAlbo::LeggiCampo(qint32 l, qint32 n) const
 
 void TFormAlbo::CaricaGriglia(qint32 selector, QByteArrayView text)
 {
-    const int columns = GrigliaDati->colCount();
+    // Each row refers to its register line; the grid cuts a cell out of the line with
+    // LeggiCampo when it paints the cell or is asked for it. Row 1 is blank until a
+    // line fills it, for when nothing matches.
     GrigliaDati->reserveRows(int(std::min<qsizetype>(ListaAlbo.count() + 1, std::numeric_limits<int>::max())));
-    for (int col = 0; col < columns; ++col) {
-        GrigliaDati->setCell(col, 0, LeggiCampo(0, col));
-        GrigliaDati->setCell(col, 1, {});
-    }
-    // Each shown line is split into its fields once, and its row written at once.
-    std::vector<QByteArrayView> fields(static_cast<size_t>(columns));
+    GrigliaDati->setRowRef(0, 0);
+    GrigliaDati->setRowRef(1, Platform::StringGrid::BlankRow);
     int row = 1;
     for (qint32 i = 1; i < ListaAlbo.count(); ++i) {
         const QByteArrayView line = ListaAlbo.line(i);
@@ -162,8 +164,7 @@ void TFormAlbo::CaricaGriglia(qint32 selector, QByteArrayView text)
             break;
         if (selector != 0 && !Platform::containsIgnoringAsciiCase(fieldOf(line, selector - 1), text))
             continue;
-        fieldsOf(line, fields);
-        GrigliaDati->setRow(row, fields);
+        GrigliaDati->setRowRef(row, quint32(i));
         ++row;
     }
     GrigliaDati->setRowCount(std::max(row, 2));

@@ -4,18 +4,40 @@
 #include <cstring>
 #include <limits>
 
-RegisterLines RegisterLines::fromText(QByteArrayView text)
+namespace {
+
+// The text up to its first zero byte, if it has one.
+QByteArrayView beforeZero(QByteArrayView text)
 {
-    RegisterLines lines;
     // An empty view may have no data at all, which memchr must not be given.
     const char *zero =
         text.isEmpty() ? nullptr : static_cast<const char *>(std::memchr(text.data(), '\0', size_t(text.size())));
-    if (zero)
-        text = text.first(zero - text.data());
-    lines.m_text = text.toByteArray();
+    return zero ? text.first(zero - text.data()) : text;
+}
 
-    const char *const begin = lines.m_text.constData();
-    const qsizetype size = std::min<qsizetype>(lines.m_text.size(), std::numeric_limits<quint32>::max());
+} // namespace
+
+RegisterLines RegisterLines::fromText(QByteArrayView text)
+{
+    RegisterLines lines;
+    lines.m_copy = beforeZero(text).toByteArray();
+    lines.m_text = lines.m_copy;
+    lines.split();
+    return lines;
+}
+
+RegisterLines RegisterLines::overLastingText(QByteArrayView text)
+{
+    RegisterLines lines;
+    lines.m_text = beforeZero(text);
+    lines.split();
+    return lines;
+}
+
+void RegisterLines::split()
+{
+    const char *const begin = m_text.data();
+    const qsizetype size = std::min<qsizetype>(m_text.size(), std::numeric_limits<quint32>::max());
 
     // Count first, so the line table is allocated once at its exact size. Each break
     // is found with memchr, one cursor for CR and one for LF, each only moving
@@ -45,11 +67,8 @@ RegisterLines RegisterLines::fromText(QByteArrayView text)
     };
     size_t count = 0;
     scan([&count](qsizetype, qsizetype) { ++count; });
-    lines.m_lines.reserve(count);
-    scan([&lines](qsizetype start, qsizetype end) {
-        lines.m_lines.push_back({quint32(start), quint32(end - start)});
-    });
-    return lines;
+    m_lines.reserve(count);
+    scan([this](qsizetype start, qsizetype end) { m_lines.push_back({quint32(start), quint32(end - start)}); });
 }
 
 QByteArrayView RegisterLines::line(qsizetype index) const
@@ -57,12 +76,12 @@ QByteArrayView RegisterLines::line(qsizetype index) const
     if (index < 0 || index >= count())
         return {};
     const Span &span = m_lines[size_t(index)];
-    return QByteArrayView(m_text.constData() + span.start, span.length);
+    return m_text.sliced(span.start, span.length);
 }
 
 qsizetype RegisterLines::memoryUsed() const
 {
-    return m_text.capacity() + qsizetype(m_lines.capacity() * sizeof(Span));
+    return m_copy.capacity() + qsizetype(m_lines.capacity() * sizeof(Span));
 }
 
 QByteArrayView fieldOf(QByteArrayView line, qint32 n)
@@ -79,19 +98,6 @@ QByteArrayView fieldOf(QByteArrayView line, qint32 n)
         return {};
     const qsizetype bar = line.indexOf('|');
     return bar < 0 ? QByteArrayView() : line.first(bar);
-}
-
-void fieldsOf(QByteArrayView line, std::span<QByteArrayView> fields)
-{
-    auto field = fields.begin();
-    for (; field != fields.end(); ++field) {
-        const qsizetype bar = line.indexOf('|');
-        if (bar < 0)
-            break;
-        *field = line.first(bar);
-        line = line.sliced(bar + 1);
-    }
-    std::fill(field, fields.end(), QByteArrayView());
 }
 
 QByteArrayView LeggiCampo(const RegisterLines &lines, qint32 l, qint32 n)

@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <span>
 #include <vector>
 
-// The register's lines, as loaded from its text: one contiguous copy of the bytes
-// and where each line lies in it. Never changed once loaded.
+// The register's lines, as loaded from its text: the bytes, either a copy of its
+// own or bytes that last as long as the program, and where each line lies in them.
+// Never changed once loaded.
 class RegisterLines final
 {
 public:
@@ -16,11 +16,14 @@ public:
     // Splits text into lines. A zero byte ends the text; CR LF, a lone CR and a lone
     // LF each end one line; a break at the very end adds no empty line.
     static RegisterLines fromText(QByteArrayView text);
+    // Splits text as fromText() does without copying it: the lines point into text,
+    // which must outlive them, as the program's own compiled-in bytes do.
+    static RegisterLines overLastingText(QByteArrayView text);
 
     qsizetype count() const { return qsizetype(m_lines.size()); }
     QByteArrayView line(qsizetype index) const;
 
-    // Bytes held: the text plus the line table.
+    // Bytes held of its own: the line table, and the text when it keeps a copy.
     qsizetype memoryUsed() const;
 
 private:
@@ -32,16 +35,18 @@ private:
         quint32 length;
     };
 
-    QByteArray m_text;
+    void split();
+
+    // m_text points into m_copy when there is one: its shared buffer stays put
+    // when the lines are copied or moved.
+    QByteArray m_copy;
+    QByteArrayView m_text;
     std::vector<Span> m_lines;
 };
 
 // Field n of a register line: the text before its closing "|", or empty when the
 // line runs out first, the field has no closing "|", or n is negative.
 QByteArrayView fieldOf(QByteArrayView line, qint32 n);
-
-// Fields 0 to fields.size() - 1 of a line in one pass, each as fieldOf() gives it.
-void fieldsOf(QByteArrayView line, std::span<QByteArrayView> fields);
 
 // Field n of line l, empty past the last line.
 QByteArrayView LeggiCampo(const RegisterLines &lines, qint32 l, qint32 n);

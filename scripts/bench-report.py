@@ -53,7 +53,9 @@ TARGETS = [
     ("search:150000", "Search: filtered rebuild, 150,000 members, \"Nome\" contains \"ssi\"",
      "plain ASCII-folded substring scan of the same field", 3.0, "ratio"),
     ("load:150000", "Load and first fill, 150,000 members",
-     "reading the same bytes and splitting them into lines", 3.0, "ratio"),
+     "reading the same bytes, splitting them into lines and listing every line as a table row", 3.0, "ratio"),
+    ("memory:150000", "Resident memory beyond the shipped program, 150,000 members, register pane shown",
+     "ours with the shipped register; the ratio is the difference over the register's bytes", 1.3, "ratio"),
     ("startup", "Start-up to the home pane's first painted frame",
      "an empty Qt window of the same size on the same display, to its first painted frame", 1.5, "ratio"),
     ("tick", "One ticker tick (994 x 19), painted",
@@ -76,6 +78,8 @@ def shown(figure, key):
         return f"{value:.1f} ms/s"
     if unit == "MB":
         return f"{value:.1f} MB"
+    if unit == "MiB":
+        return f"{value:.1f} MiB"
     return f"{value:g} {unit}"
 
 
@@ -108,101 +112,146 @@ def log_position(value, low, high, start, length):
     return start + (math.log10(value) - math.log10(low)) / (math.log10(high) - math.log10(low)) * length
 
 
-def plot(rows, path):
-    width, height = 680, 440
-    left, right, top, bottom = 70, 190, 40, 60
-    plot_w, plot_h = width - left - right, height - top - bottom
-    xs = [r[0] for r in rows]
-    values = [num(r[2]["ours"]) for r in rows] + [num(r[2]["floor"]) for r in rows]
-    values += [num(r[3]["ours"]) for r in rows] + [num(r[3]["floor"]) for r in rows]
-    x_low, x_high = 10 ** math.floor(math.log10(min(xs))), 10 ** math.ceil(math.log10(max(xs)))
-    y_low, y_high = 10 ** math.floor(math.log10(min(values))), 10 ** math.ceil(math.log10(max(values)))
+def decades(values):
+    return 10 ** math.floor(math.log10(min(values))), 10 ** math.ceil(math.log10(max(values)))
+
+
+def panel(out, left, top, plot_w, plot_h, title, xs, series, y_unit, legend_top):
+    """One log-log panel of series (name, points [(x, y)], colour, dash) with a
+    legend below it. Points that are not positive cannot be shown on a log scale and
+    are left out."""
+    ys = [y for _, points, _, _ in series for _, y in points if y > 0]
+    x_low, x_high = decades(xs)
+    y_low, y_high = decades(ys)
 
     def px(x):
         return log_position(x, x_low, x_high, left, plot_w)
 
     def py(y):
-        return top + plot_h - (log_position(y, y_low, y_high, 0, plot_h))
+        return top + plot_h - log_position(y, y_low, y_high, 0, plot_h)
 
-    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-           f'viewBox="0 0 {width} {height}" font-family="Liberation Sans, Arial, sans-serif" font-size="12">',
-           f'<rect width="{width}" height="{height}" fill="white"/>',
-           f'<text x="{left}" y="22" font-size="14" font-weight="bold">Register: time against members (log-log)</text>']
+    out.append(f'<text x="{left}" y="{top - 12}" font-size="14" font-weight="bold">{title}</text>')
     decade = x_low
     while decade <= x_high:
         x = px(decade)
         out.append(f'<line x1="{x:.1f}" y1="{top}" x2="{x:.1f}" y2="{top + plot_h}" stroke="#ddd"/>')
-        label = f"{decade:,.0f}"
-        out.append(f'<text x="{x:.1f}" y="{top + plot_h + 18}" text-anchor="middle">{label}</text>')
+        out.append(f'<text x="{x:.1f}" y="{top + plot_h + 18}" text-anchor="middle">{decade:,.0f}</text>')
         decade *= 10
     decade = y_low
     while decade <= y_high * 1.0001:
         y = py(decade)
         out.append(f'<line x1="{left}" y1="{y:.1f}" x2="{left + plot_w}" y2="{y:.1f}" stroke="#ddd"/>')
-        label = f"{decade:g} ms"
-        out.append(f'<text x="{left - 6}" y="{y + 4:.1f}" text-anchor="end">{label}</text>')
+        out.append(f'<text x="{left - 6}" y="{y + 4:.1f}" text-anchor="end">{decade:g} {y_unit}</text>')
         decade *= 10
     out.append(f'<rect x="{left}" y="{top}" width="{plot_w}" height="{plot_h}" fill="none" stroke="#555"/>')
-    out.append(f'<text x="{left + plot_w / 2:.1f}" y="{height - 18}" text-anchor="middle">members</text>')
+    out.append(f'<text x="{left + plot_w / 2:.1f}" y="{top + plot_h + 38}" text-anchor="middle">members</text>')
+    for index, (name, points, colour, dash) in enumerate(series):
+        points = [(x, y) for x, y in points if y > 0]
+        dash_attr = f' stroke-dasharray="{dash}"' if dash else ""
+        width = 1 if dash == "1,4" else 2
+        line = " ".join(f"{px(x):.1f},{py(y):.1f}" for x, y in points)
+        out.append(f'<polyline points="{line}" fill="none" stroke="{colour}" stroke-width="{width}"{dash_attr}/>')
+        if dash != "1,4":
+            for x, y in points:
+                out.append(f'<circle cx="{px(x):.1f}" cy="{py(y):.1f}" r="3" fill="{colour}"/>')
+        ly = legend_top + index * 18
+        out.append(f'<line x1="{left}" y1="{ly - 4}" x2="{left + 24}" y2="{ly - 4}" stroke="{colour}" '
+                   f'stroke-width="{width}"{dash_attr}/>')
+        out.append(f'<text x="{left + 30}" y="{ly}">{name}</text>')
+
+
+def plot(rows, memory, path):
+    """Time against members on the left; on the right, when measured, resident memory
+    beyond the shipped program against members, beside the register's own bytes."""
+    panels = 2 if memory else 1
+    plot_w, plot_h = 300, 300
+    left, top, gap = 80, 50, 110
+    width = left + panels * plot_w + (panels - 1) * gap + 30
+    height = top + plot_h + 60 + 5 * 18 + 10
+    xs = [r[0] for r in rows]
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+           f'viewBox="0 0 {width} {height}" font-family="Liberation Sans, Arial, sans-serif" font-size="12">',
+           f'<rect width="{width}" height="{height}" fill="white"/>']
 
     # A line of slope one through the first floor point: linear growth.
-    first = rows[0]
-    base_x, base_y = first[0], num(first[2]["floor"])
-    end_x = xs[-1]
-    out.append(f'<line x1="{px(base_x):.1f}" y1="{py(base_y):.1f}" x2="{px(end_x):.1f}" '
-               f'y2="{py(base_y * end_x / base_x):.1f}" stroke="#999" stroke-dasharray="1,4"/>')
-
-    series = [
-        ("load and first fill", 2, "ours", "#1f5fbf", ""),
-        ("load floor: read + split", 2, "floor", "#1f5fbf", "6,4"),
-        ("search: filtered rebuild", 3, "ours", "#d2691e", ""),
-        ("search floor: plain scan", 3, "floor", "#d2691e", "6,4"),
+    base_x, base_y = rows[0][0], num(rows[0][2]["floor"])
+    time_series = [
+        ("load and first fill", [(r[0], num(r[2]["ours"])) for r in rows], "#1f5fbf", ""),
+        ("load floor: read, split, list", [(r[0], num(r[2]["floor"])) for r in rows], "#1f5fbf", "6,4"),
+        ("search: filtered rebuild", [(r[0], num(r[3]["ours"])) for r in rows], "#d2691e", ""),
+        ("search floor: plain scan", [(r[0], num(r[3]["floor"])) for r in rows], "#d2691e", "6,4"),
+        ("linear growth", [(x, base_y * x / base_x) for x in (xs[0], xs[-1])], "#999", "1,4"),
     ]
-    for index, (name, column, which, colour, dash) in enumerate(series):
-        points = " ".join(f"{px(r[0]):.1f},{py(num(r[column][which])):.1f}" for r in rows)
-        dash_attr = f' stroke-dasharray="{dash}"' if dash else ""
-        out.append(f'<polyline points="{points}" fill="none" stroke="{colour}" stroke-width="2"{dash_attr}/>')
-        for r in rows:
-            out.append(f'<circle cx="{px(r[0]):.1f}" cy="{py(num(r[column][which])):.1f}" r="3" fill="{colour}"/>')
-        ly = top + 14 + index * 20
-        lx = left + plot_w + 14
-        out.append(f'<line x1="{lx}" y1="{ly - 4}" x2="{lx + 24}" y2="{ly - 4}" stroke="{colour}" '
-                   f'stroke-width="2"{dash_attr}/>')
-        out.append(f'<text x="{lx + 30}" y="{ly}">{name}</text>')
-    ly = top + 14 + len(series) * 20
-    lx = left + plot_w + 14
-    out.append(f'<line x1="{lx}" y1="{ly - 4}" x2="{lx + 24}" y2="{ly - 4}" stroke="#999" stroke-dasharray="1,4"/>')
-    out.append(f'<text x="{lx + 30}" y="{ly}">linear growth</text>')
+    legend_top = top + plot_h + 62
+    panel(out, left, top, plot_w, plot_h, "Time (log-log)", xs, time_series, "ms", legend_top)
+    if memory:
+        mx = [m[0] for m in memory]
+        memory_series = [
+            ("resident beyond the shipped program", [(m[0], m[2]) for m in memory], "#2e8b57", ""),
+            ("the register's bytes", [(m[0], m[1] / 2 ** 20) for m in memory], "#555", "6,4"),
+            ("1.3 times the bytes", [(m[0], 1.3 * m[1] / 2 ** 20) for m in memory], "#b22222", "1,4"),
+        ]
+        panel(out, left + plot_w + gap, top, plot_w, plot_h, "Memory (log-log)", mx, memory_series, "MiB",
+              legend_top)
     out.append("</svg>")
     pathlib.Path(path).write_text("\n".join(out) + "\n")
 
 
-# Why a target is out of reach, for each figure that misses it.
+def memory_rows(run):
+    """(members, bytes, MiB beyond the shipped program, resident MiB) per compiled-in register."""
+    rows = []
+    for key, figure in run.items():
+        if key.startswith("memory:"):
+            rows.append((int(figure["members"]), int(figure["bytes"]), num(figure["beyond"]), num(figure["ours"])))
+    return sorted(rows)
+
+
+def ratios_in(runs, key):
+    """The figure's ratio in each run that has it."""
+    return " / ".join(f"{num(run[key]['ratio']):.2f}" for run in runs if key in run)
+
+
+def growth_exponent(points):
+    """The least-squares slope of log time against log members: 1 is linear growth."""
+    logs = [(math.log(x), math.log(y)) for x, y in points if y > 0]
+    if len(logs) < 2:
+        return None
+    mean_x = sum(x for x, _ in logs) / len(logs)
+    mean_y = sum(y for _, y in logs) / len(logs)
+    spread = sum((x - mean_x) ** 2 for x, _ in logs)
+    return sum((x - mean_x) * (y - mean_y) for x, y in logs) / spread if spread else None
+
+
+# Why a target is out of reach, for each figure that misses it. Figures in braces
+# come from this run; anything else measured elsewhere is marked as a note from the
+# profile it came from.
 LIMITS = {
     "startup": (
-        "An empty window never looks up a font, shapes text or decodes a picture. Counted with "
-        "callgrind when last profiled (December 2026), the empty window's start-up runs about 59 million instructions, "
-        "a window with one line of text 72 million, ours 150 million: fontconfig matching and "
-        "loading the font families the forms ask for (+22 million), binding the many more Qt "
-        "functions the program calls (+10 million), decoding the JPEG pictures (+13 million: the "
-        "background logo and the slideshow's photos), rasterising glyphs at the sizes of the "
-        "heading, links, ticker and buttons (+10 million), and making the six forms' widgets. A "
-        "window that shows a single line of text already takes {text_ratio} the empty one (above). "
-        "Decoding each photo once instead of twice, decoding the photos only when the first slide "
-        "comes, and leaving out the hidden document list's text layout were tried together in a "
-        "copy of the program: they did not move the ratio by more than the run-to-run noise, so "
-        "what is left is the fonts, the pictures shown and the widgets themselves."),
+        "An empty window never looks up a font, shapes text or decodes a picture. A window that "
+        "shows a single line of text already takes {text_ratio} the empty one (above). *Note from "
+        "the callgrind profile of December 2026, not measured by this run:* the empty window's "
+        "start-up ran about 59 million instructions, a window with one line of text 72 million, ours "
+        "150 million: fontconfig matching and loading the font families the forms ask for (+22 "
+        "million), binding the many more Qt functions the program calls (+10 million), decoding the "
+        "JPEG pictures (+13 million: the background logo and the slideshow's photos), rasterising "
+        "glyphs at the sizes of the heading, links, ticker and buttons (+10 million), and making the "
+        "six forms' widgets. Decoding each photo once instead of twice, decoding the photos only when "
+        "the first slide comes, and leaving out the hidden document list's text layout were tried "
+        "together in a copy of the program then: they did not move the ratio by more than the "
+        "run-to-run noise."),
     "steady-cpu": (
         "Every 5 seconds the slideshow runs a one-second transition of 25 frames, each with its own "
         "timer wake-up, paint and hand-over to the X server, on top of the ticker's 33 repaints a "
-        "second; the floor has the repaints only. CPU time at about 2 % of a core is also the "
-        "noisiest figure on a shared machine."),
+        "second; the floor has the repaints only. At {steady_share} of a core in this run, CPU time "
+        "is also the noisiest figure on a shared machine."),
     "tick": ("A tick composes the frame (a copy, the ramp columns picked pixel by pixel) and copies it "
              "to the window; Qt's repaint around that (dirty-region bookkeeping, a painter on the "
-             "backing store) costs a fixed amount about as large as the floor's whole copy, so the "
-             "ratio sits near 3.5 and a busy machine can push it past 4."),
+             "backing store) costs a fixed amount about as large as the floor's whole copy. The ratio "
+             "was {tick_ratios} in these runs."),
     "frame": ("Squeezing the picture into the band reads each band pixel from its column of the "
               "level, which is slower than a straight copy, and the band is then copied to the window."),
+    "memory:150000": ("See the memory table above: the resident difference includes the register's "
+                      "pages, its line table (8 bytes a line) and the table's rows (4 bytes a row)."),
 }
 
 
@@ -231,7 +280,7 @@ def main():
           f"medians. The whole set was measured {count} time{'s' if count > 1 else ''} in a row.",
           "",
           "## Against the floors", "",
-          "| Figure | Floor | Ours | Floor time | " + " | ".join(f"Ratio, {n}" for n in run_names)
+          "| Figure | Floor | Ours | Floor's | " + " | ".join(f"Ratio, {n}" for n in run_names)
           + " | Target | Met |",
           "|---|---|---|---|" + "---|" * count + "---|---|"]
     missed = []
@@ -282,17 +331,44 @@ def main():
                "| Members | Bytes | Load | Floor | Ratio | Search | Floor | Ratio |",
                "|---:|---:|---:|---:|---:|---:|---:|---:|"]
         for members, size, load, search in rows:
-            load_ratios = " / ".join(f"{num(run['growth-load:' + str(members)]['ratio']):.2f}"
-                                     for run in runs if "growth-load:" + str(members) in run)
-            search_ratios = " / ".join(f"{num(run['growth-search:' + str(members)]['ratio']):.2f}"
-                                       for run in runs if "growth-search:" + str(members) in run)
             md.append(f"| {members:,} | {size:,} | {ms(num(load['ours']))} | {ms(num(load['floor']))} | "
-                      f"{load_ratios} | {ms(num(search['ours']))} | {ms(num(search['floor']))} | "
-                      f"{search_ratios} |")
-        plot(rows, args.plot)
-        md += ["", f"![Load and search time against members, ours and the floors, log-log]"
-               f"({pathlib.Path(args.plot).name})", "",
-               "Both of ours run parallel to their floors and to the dotted line of linear growth."]
+                      f"{ratios_in(runs, 'growth-load:' + str(members))} | {ms(num(search['ours']))} | "
+                      f"{ms(num(search['floor']))} | {ratios_in(runs, 'growth-search:' + str(members))} |")
+        memory = memory_rows(first)
+        plot(rows, memory, args.plot)
+        md += ["", f"![Load and search time, and resident memory, against members, log-log]"
+               f"({pathlib.Path(args.plot).name})", ""]
+        large = [r for r in rows if r[0] >= 10000]
+        exponents = []
+        for name, column in (("load and first fill", 2), ("the filtered rebuild", 3)):
+            ours = growth_exponent([(r[0], num(r[column]["ours"])) for r in large])
+            floor = growth_exponent([(r[0], num(r[column]["floor"])) for r in large])
+            if ours is not None and floor is not None:
+                exponents.append(f"{name} grows as members to the power {ours:.2f} (its floor {floor:.2f})")
+        if exponents:
+            md.append(f"From {large[0][0]:,} to {large[-1][0]:,} members, in run 1, "
+                      + " and ".join(exponents) + "; a power of 1 is linear growth.")
+
+    memory = memory_rows(first)
+    if memory:
+        md += ["", "## Memory", "",
+               "Resident memory of a fresh process once the register pane's table is painted, on the "
+               "virtual X display: ours with a synthetic register compiled in (a bench-only build "
+               "option), against ours with the shipped register, started back to back in each round. "
+               "The difference counts everything the larger register costs, its bytes included; the "
+               "ratio divides it by the register's bytes. Resident sizes are medians of run 1; ratios "
+               "from each run.", "",
+               "| Members | Bytes | Resident | Beyond the shipped program | Times the bytes |",
+               "|---:|---:|---:|---:|---:|"]
+        for members, size, beyond, resident in memory:
+            md.append(f"| {members:,} | {size:,} | {resident:.1f} MiB | {beyond:+.1f} MiB | "
+                      f"{ratios_in(runs, 'memory:' + str(members))} |")
+        if "memory-shipped" in first:
+            shipped = first["memory-shipped"]
+            md += ["", f"The shipped program itself, register pane painted: {num(shipped['ours']):.1f} MiB; an "
+                   f"empty window on the same display, to its first frame: {num(shipped['floor']):.1f} MiB "
+                   f"({num(shipped['ours']) - num(shipped['floor']):+.1f} MiB). Differences of small "
+                   "registers are within the allocator's noise of a few hundred KiB."]
 
     md += ["", "## The floors", "",
            "Each floor is in `bench/Floors.cpp`, written the simplest correct way: not our own "
@@ -300,11 +376,14 @@ def main():
            "- **Search**: for each member line, the field's bytes found by walking to the right `|`, "
            "then a naive substring test comparing ASCII-upper-cased bytes at every position. Ours is "
            "`TFormAlbo::CaricaGriglia` of a real start-up (`Velmora`), which also writes the matching "
-           "rows into the grid; the bench checks both find the same members.",
-           "- **Load and first fill**: copy the register's bytes and split them into lines at CR LF, CR "
-           "or LF into a growing vector. Ours is `RegisterLines::fromText` plus the first "
-           "`CaricaGriglia` into the grid of a fresh start-up (six cells a member); the bench checks "
-           "the cells against the field rule.",
+           "rows into the grid; every round starts from the whole register shown (not timed), and the "
+           "bench checks both find the same members.",
+           "- **Load and first fill**: copy the register's bytes, split them into lines at CR LF, CR "
+           "or LF into a growing vector, and list every line as a row of a plain table. Ours is "
+           "`RegisterLines::overLastingText` over the same bytes, as the program splits its "
+           "compiled-in register where it lies, plus the first `CaricaGriglia` into the grid of a "
+           "fresh start-up (one line reference a row); the bench checks the cells against the field "
+           "rule.",
            "- **Tick and frame**: `memcpy` of as many pixels as the ticker (or the picture show) has. "
            "Ours is `TScrollingText::TimerTick` painting at once, and a whole transition of the home "
            "pane's `PictureShow` frame by frame, each advance followed by the paint it asks for.",
@@ -319,16 +398,22 @@ def main():
 
     md += ["", "## Targets missed", ""]
     if missed:
-        text_ratio = (f"{num(first['startup-text']['ratio']):.2f} times" if "startup-text" in first
-                      else "longer than")
+        values = {
+            "text_ratio": (f"{num(first['startup-text']['ratio']):.2f} times" if "startup-text" in first
+                           else "longer than"),
+            "steady_share": (f"{num(first['steady-cpu']['ours']) / 10:.1f} %" if "steady-cpu" in first
+                             else "a small share"),
+            "tick_ratios": " / ".join(f"{num(run['tick']['ratio']):.2f} ×" for run in runs if "tick" in run),
+        }
         for key in missed:
-            md.append(f"- **{key}**: " + LIMITS.get(key, "see the tracker issue.").format(text_ratio=text_ratio))
+            md.append(f"- **{key}**: " + LIMITS.get(key, "see the tracker issue.").format(**values))
     else:
         md.append("None in these runs.")
     md += ["", "## Running it", "",
            "    scripts/bench        # builds, measures twice, rewrites this page and the plot", "",
            "Single figures: `build/bench/bench_floor register [members...]`, `frames`, `startup [runs]`, "
-           "`steady [runs] [seconds]` (start-up and steady need an X display). The Qt Test benchmarks "
+           "`steady [runs] [seconds]`, `memory [runs]` (start-up, steady and memory need an X display; "
+           "memory needs the build option `-DVELMORA_BENCH_REGISTERS=ON`, which `scripts/bench` sets). The Qt Test benchmarks "
            "`bench_register`, `bench_scrollingtext` and `bench_pictureshow` time the same code without floors."]
     pathlib.Path(args.out).write_text("\n".join(md) + "\n")
 

@@ -15,8 +15,6 @@ private slots:
     void keepsItsOwnCopy();
     void fieldOf_data();
     void fieldOf();
-    void fieldsOfAgreesWithFieldOf_data();
-    void fieldsOfAgreesWithFieldOf();
     void leggiCampoBounds_data();
     void leggiCampoBounds();
     void shippedRegister();
@@ -47,10 +45,18 @@ void TestRegisterLines::splitting()
 {
     QFETCH(QByteArray, text);
     QFETCH(QList<QByteArray>, lines);
-    const RegisterLines loaded = RegisterLines::fromText(text);
-    QCOMPARE(loaded.count(), lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        QCOMPARE(loaded.line(i).toByteArray(), lines.at(i));
+    // A copy, and lines over the text itself, as the program holds its compiled-in
+    // register: the same lines, the latter lying within the text.
+    const RegisterLines copied = RegisterLines::fromText(text);
+    const RegisterLines over = RegisterLines::overLastingText(text);
+    QCOMPARE(copied.count(), lines.size());
+    QCOMPARE(over.count(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(copied.line(i).toByteArray(), lines.at(i));
+        QCOMPARE(over.line(i).toByteArray(), lines.at(i));
+        QVERIFY(over.line(i).isEmpty() || (over.line(i).data() >= text.constData() &&
+                                           over.line(i).data() + over.line(i).size() <= text.constData() + text.size()));
+    }
 }
 
 void TestRegisterLines::keepsItsOwnCopy()
@@ -89,29 +95,6 @@ void TestRegisterLines::fieldOf()
     QFETCH(int, n);
     QFETCH(QByteArray, field);
     QCOMPARE(::fieldOf(line, n).toByteArray(), field);
-}
-
-void TestRegisterLines::fieldsOfAgreesWithFieldOf_data()
-{
-    QTest::addColumn<QByteArray>("line");
-    QTest::newRow("six fields") << QByteArray("1|ROSSI|Via Roma||0100 1|Lib. Prof.|");
-    QTest::newRow("seven fields") << QByteArray("1|2|3|4|5|6|7|");
-    QTest::newRow("last without its bar") << QByteArray("1|2|3|4|5|6");
-    QTest::newRow("only bars") << QByteArray("||||||||");
-    QTest::newRow("starts with a bar") << QByteArray("|a|b|");
-    QTest::newRow("no bar") << QByteArray("abc");
-    QTest::newRow("empty") << QByteArray();
-}
-
-// The table is filled a row at a time; every cell must still read as the field rule says.
-void TestRegisterLines::fieldsOfAgreesWithFieldOf()
-{
-    QFETCH(QByteArray, line);
-    std::array<QByteArrayView, 8> fields;
-    fields.fill(QByteArrayView("stale"));
-    fieldsOf(line, fields);
-    for (qint32 n = 0; n < qint32(fields.size()); ++n)
-        QCOMPARE(fields[size_t(n)].toByteArray(), ::fieldOf(line, n).toByteArray());
 }
 
 void TestRegisterLines::leggiCampoBounds_data()

@@ -19,9 +19,9 @@ struct GridFixture
         for (int row = 0; row < rows; ++row)
             for (int col = 0; col < 3; ++col)
                 texts.append(QByteArray("r") + QByteArray::number(row) + "c" + QByteArray::number(col));
+        grid.setCellReader([this](quint32 ref, int col) { return QByteArrayView(texts.at(qsizetype(ref) * 3 + col)); });
         for (int row = 0; row < rows; ++row)
-            for (int col = 0; col < 3; ++col)
-                grid.setCell(col, row, texts.at(row * 3 + col));
+            grid.setRowRef(row, quint32(row));
         grid.setRowCount(rows);
     }
 
@@ -108,7 +108,8 @@ void TestStringGrid::cellsBeyondRowCountShowLater()
     StringGrid grid;
     grid.setColCount(2);
     const QByteArray text("later");
-    grid.setCell(1, 20, text);
+    grid.setCellReader([&text](quint32 ref, int col) { return ref == 7 && col == 1 ? QByteArrayView(text) : QByteArrayView(); });
+    grid.setRowRef(20, 7);
     QCOMPARE(grid.rowCount(), 5);
     QCOMPARE(grid.cellText(1, 20), QString()); // not shown yet
     grid.setRowCount(21);

@@ -707,9 +707,12 @@ QString TestE2eSoak::soak(int actions, int seconds)
         }
     }
     const qint64 soakMs = clock.elapsed();
-    if (m_settled < 0) { // fewer batches than the warm-up: the last ones stand in
-        const size_t last = std::min<size_t>(SettledSamples, m_rss.size() - 1);
-        m_settled = median(std::vector<qint64>(m_rss.end() - qsizetype(std::max<size_t>(last, 1)), m_rss.end()));
+    if (m_settled < 0) { // fewer batches than the warm-up: as many readings of its own stand in
+        for (int i = 0; i < SettledSamples; ++i) {
+            QThread::msleep(300);
+            settling.push_back(m_session->residentKiB());
+        }
+        m_settled = median(settling);
     }
 
     QStringList mix;

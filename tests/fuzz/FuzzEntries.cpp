@@ -316,6 +316,14 @@ QString registerText(QByteArrayView data)
     }
     if (!lines.line(-1).isEmpty() || !lines.line(lines.count()).isEmpty())
         return QStringLiteral("a line out of range is not empty");
+    // The program's own register is split where it lies, without a copy.
+    const RegisterLines over = RegisterLines::overLastingText(data);
+    if (over.count() != lines.count())
+        return QStringLiteral("%1 lines over the text, %2 in a copy").arg(over.count()).arg(lines.count());
+    for (qsizetype i = 0; i < over.count(); ++i) {
+        if (over.line(i) != lines.line(i))
+            return QStringLiteral("line %1 over the text is \"%2\"").arg(i).arg(shown(over.line(i)));
+    }
     if (lines.memoryUsed() < text.size())
         return QStringLiteral("the text is not held");
 
