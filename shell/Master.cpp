@@ -69,6 +69,7 @@ TFormMaster::TFormMaster(QWidget *parent)
     : Platform::Form(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FormMaster"));
+    setFocusPolicy(Qt::ClickFocus); // Tab moves on from the window to the document links
     setColor(Platform::clNavyBackground);
     setFont(Platform::makeFont(QStringLiteral("Arial"), 13));
     resize(DesignedClient);
@@ -145,6 +146,9 @@ void TFormMaster::FormShow()
 {
     FormPrincipale->TimerFoto->setEnabled(true);
     FormPrincipale->showInFront();
+    // The window starts with the focus itself, not on the first document link, which
+    // would show its focus rectangle before any key was pressed.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMaster::FormResize()

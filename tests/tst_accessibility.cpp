@@ -361,9 +361,10 @@ void TestAccessibility::linksTakeTheFocusInReadingOrder()
 {
     const QStringList order {"CONSCOMM", "NORMEDEO", "NORME", "ABILITATI818", "ABILITATI494",
                              "TARIFFAL143", "TARIFFAURB", "TARIFFA352", "DM4IV", "POLIMETRICA"};
-    FormPrincipale->CONSCOMM->setFocus(Qt::TabFocusReason);
-    QStringList reached {QApplication::focusWidget()->objectName()};
-    for (int i = 1; i < order.size(); ++i) {
+    // The window starts with the focus, so no link shows a focus rectangle before a key is pressed.
+    QCOMPARE(QApplication::focusWidget(), FormMaster);
+    QStringList reached;
+    for (int i = 0; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached << QApplication::focusWidget()->objectName();
     }
