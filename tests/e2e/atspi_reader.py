@@ -3,12 +3,14 @@
 
     atspi_reader.py dump PID          what the program shows a reader
     atspi_reader.py press PID NAME    invokes the press action of the link named NAME
+    atspi_reader.py listen PID SECONDS   prints "ready", then what took the focus
 """
 import json
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 def find_application(pid, timeout=20.0):
@@ -41,7 +43,7 @@ def walk(obj, visit, parent=None):
 def dump(app):
     window = app[0]
     result = {"window": window.name, "window_role": window.getRoleName(), "tables": [], "links": [],
-              "pages": [], "labelled": {}}
+              "pages": [], "labelled": {}, "headings": [], "images": [], "pressable_texts": []}
 
     def visit(obj, parent):
         role = obj.getRole()
@@ -65,6 +67,12 @@ def dump(app):
                 "showing": showing(obj),
             })
             return False  # its cells are read through the table
+        if role == pyatspi.ROLE_HEADING:
+            result["headings"].append(obj.name)
+        if role == pyatspi.ROLE_IMAGE:
+            result["images"].append(obj.name)
+        if role == pyatspi.ROLE_LABEL and obj.queryAction().nActions > 0:
+            result["pressable_texts"].append(obj.name)
         if role == pyatspi.ROLE_LINK:
             in_page = parent is not None and parent.getRole() != pyatspi.ROLE_PANEL \
                 and parent.getRole() != pyatspi.ROLE_FILLER
@@ -106,11 +114,27 @@ def press(app, name):
     raise SystemExit(f"the link {name!r} has no press action")
 
 
+def listen(app, seconds):
+    heard = []
+
+    def on_focus(event):
+        if event.detail1 == 1:
+            heard.append({"role": event.source.getRoleName(), "name": event.source.name})
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
+    GLib.idle_add(lambda: print("ready", flush=True) and False)
+    pyatspi.Registry.start()
+    return heard
+
+
 def main():
     command, pid = sys.argv[1], int(sys.argv[2])
     app = find_application(pid)
     if command == "dump":
         print(json.dumps(dump(app)))
+    elif command == "listen":
+        print(json.dumps(listen(app, float(sys.argv[3]))))
     elif command == "press":
         print(json.dumps(press(app, sys.argv[3])))
     else:

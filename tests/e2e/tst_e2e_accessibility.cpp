@@ -41,7 +41,9 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void windowAndLinksAreNamed();
+    void keyboardAloneOpensADocument();
     void tableBeforeAndAfterASearch();
+    void readerHearsTheCurrentCell();
     void detailsValuesAreLabelled();
     void linkActionOpensItsPage();
 
@@ -51,6 +53,9 @@ private:
     // Waits until the reader's answer satisfies done, for up to ReaderTimeoutMs.
     template<typename Done>
     QJsonObject readUntil(Done done);
+    // What took the focus, as a reader listening to focus changes heard it, while act ran.
+    template<typename Act>
+    QJsonArray hear(Act act);
 
     QProcess m_accessibilityBus;
     std::unique_ptr<XSession> m_session;
@@ -129,6 +134,32 @@ QJsonObject TestE2eAccessibility::readUntil(Done done)
     return answer;
 }
 
+template<typename Act>
+QJsonArray TestE2eAccessibility::hear(Act act)
+{
+    QProcess reader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_session->display());
+    reader.setProcessEnvironment(environment);
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(VELMORA_ATSPI_READER), QStringLiteral("listen"),
+                                                      QString::number(m_session->viewerPid()), QStringLiteral("5")});
+    QElapsedTimer clock;
+    clock.start();
+    while (!reader.canReadLine() && clock.elapsed() < ReaderTimeoutMs && reader.state() != QProcess::NotRunning)
+        reader.waitForReadyRead(200);
+    if (reader.readLine().trimmed() != "ready")
+        return {};
+    QThread::msleep(1000); // the program learns of the new listener over the bus
+    act();
+    if (!reader.waitForFinished(ReaderTimeoutMs)) {
+        reader.kill();
+        reader.waitForFinished();
+        return {};
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+}
+
 void TestE2eAccessibility::windowAndLinksAreNamed()
 {
     const QJsonObject answer = readUntil([](const QJsonObject &a) { return a.value(QStringLiteral("links")).toArray().size() == 10; });
@@ -138,11 +169,34 @@ void TestE2eAccessibility::windowAndLinksAreNamed()
                                 "Tariffa urbanistica", "D.P.R. 352/'88", "D.M. 4.IV.2001", "Tabella polimetrica"};
     const QJsonArray links = answer.value(QStringLiteral("links")).toArray();
     QCOMPARE(names(links), expected);
+    QCOMPARE(strings(answer.value(QStringLiteral("headings"))),
+             QStringList({"VELMORA DEGLI ARCHITETTI PIANIFICATORI, PAESAGGISTI E CONSERVATORI DELLA PROVINCIA DI --------",
+                          "ALBO 2005"}));
+    QCOMPARE(strings(answer.value(QStringLiteral("images"))),
+             QStringList({"Logotipo dell'Ordine", "Logotipo del produttore", "Fotografie dell'Ordine"}));
+    // The ticker: its whole line once, with an action.
+    QCOMPARE(strings(answer.value(QStringLiteral("pressable_texts"))),
+             QStringList({"Velmora - realizzato da Studio Velmora Software, via delle Arti 1 - "
+                          "informazioni e assistenza: www.velmora-software.example"}));
     for (const QJsonValue &link : links) {
         QVERIFY(link.toObject().value(QStringLiteral("showing")).toBool());
         const QStringList actions = strings(link.toObject().value(QStringLiteral("actions")));
         QVERIFY2(actions.contains(QStringLiteral("press")), qPrintable(actions.join(u',')));
     }
+}
+
+void TestE2eAccessibility::keyboardAloneOpensADocument()
+{
+    m_session->key(QStringLiteral("Tab"));
+    m_session->key(QStringLiteral("Return"));
+    const QJsonObject answer = readUntil([](const QJsonObject &a) {
+        const QJsonArray pages = a.value(QStringLiteral("pages")).toArray();
+        return !pages.isEmpty() && pages.first().toObject().value(QStringLiteral("showing")).toBool();
+    });
+    const QJsonArray pages = answer.value(QStringLiteral("pages")).toArray();
+    QVERIFY(!pages.isEmpty());
+    QCOMPARE(pages.first().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Consiglio e Commissioni"));
+    m_session->key(QStringLiteral("alt+p"));
 }
 
 void TestE2eAccessibility::tableBeforeAndAfterASearch()
@@ -185,16 +239,35 @@ void TestE2eAccessibility::tableBeforeAndAfterASearch()
              QStringLiteral("Nome"));
 }
 
+void TestE2eAccessibility::readerHearsTheCurrentCell()
+{
+    // Moves in the grid, then the same search again (Alt+C) with the grid focused.
+    const QJsonArray heard = hear([this] {
+        m_session->key(QStringLiteral("Down"));
+        QThread::msleep(300);
+        m_session->key(QStringLiteral("Right"));
+        QThread::msleep(300);
+        m_session->key(QStringLiteral("alt+c"));
+    });
+    QStringList cells;
+    for (const QJsonValue &event : heard) {
+        if (event.toObject().value(QStringLiteral("role")).toString() == QStringLiteral("table cell"))
+            cells << event.toObject().value(QStringLiteral("name")).toString();
+    }
+    QCOMPARE(cells, QStringList({"15", "COSTA ANDREA", "COSTA ANDREA"}));
+}
+
 void TestE2eAccessibility::detailsValuesAreLabelled()
 {
     m_session->key(QStringLiteral("alt+d"));
     const QJsonObject answer = readUntil([](const QJsonObject &a) {
-        return a.value(QStringLiteral("labelled")).toObject().value(QStringLiteral("Nome")).toString() == QStringLiteral("GRECO ANDREA");
+        return a.value(QStringLiteral("labelled")).toObject().value(QStringLiteral("Nome")).toString() == QStringLiteral("COSTA ANDREA");
     });
     const QJsonObject labelled = answer.value(QStringLiteral("labelled")).toObject();
-    QCOMPARE(labelled.value(QStringLiteral("Matricola")).toString(), QStringLiteral("9"));
-    QCOMPARE(labelled.value(QStringLiteral("Nome")).toString(), QStringLiteral("GRECO ANDREA"));
-    QCOMPARE(labelled.value(QStringLiteral("Indirizzo Studio")).toString(), QStringLiteral("Via Dante, 1 - Borgo Alto"));
+    QCOMPARE(labelled.value(QStringLiteral("Matricola")).toString(), QStringLiteral("15"));
+    QCOMPARE(labelled.value(QStringLiteral("Nome")).toString(), QStringLiteral("COSTA ANDREA"));
+    QCOMPARE(labelled.value(QStringLiteral("Indirizzo Studio")).toString(), QStringLiteral("Via Manzoni, 85 - Borgo Alto"));
+    QCOMPARE(labelled.value(QStringLiteral("E-mail")).toString(), QStringLiteral("andrea.costa@example.net"));
     QCOMPARE(labelled.value(QStringLiteral("Stato Professionale")).toString(), QStringLiteral("Lib. Prof."));
 }
 
