@@ -1,12 +1,11 @@
+#include "ResidentMemory.h"
 #include "SyntheticRegister.h"
 
-#include "platform/AccessibleGrid.h"
 #include "platform/StringGrid.h"
 #include "register/Albo.h"
 #include "shell/Velmora.h"
 
 #include <QAccessible>
-#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -14,16 +13,6 @@
 namespace {
 
 constexpr int NationalSize = 150000;
-
-// Resident memory of this process in bytes.
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLongLong() * 4096;
-}
 
 } // namespace
 

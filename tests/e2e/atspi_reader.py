@@ -42,7 +42,7 @@ def walk(obj, visit, parent=None):
 
 def dump(app):
     window = app[0]
-    result = {"window": window.name, "window_role": window.getRoleName(), "tables": [], "links": [],
+    result = {"windows": app.childCount, "window": window.name, "window_role": window.getRoleName(), "tables": [], "links": [],
               "pages": [], "labelled": {}, "headings": [], "images": [], "pressable_texts": []}
 
     def visit(obj, parent):

@@ -164,6 +164,7 @@ void TestE2eAccessibility::windowAndLinksAreNamed()
 {
     const QJsonObject answer = readUntil([](const QJsonObject &a) { return a.value(QStringLiteral("links")).toArray().size() == 10; });
     QCOMPARE(answer.value(QStringLiteral("window")).toString(), QStringLiteral("Velmora"));
+    QCOMPARE(answer.value(QStringLiteral("windows")).toInt(), 1); // the photo store is never there
     const QStringList expected {"Consiglio e Commissioni", "Norme Deontologiche", "Repertorio Normativa",
                                 "Elenco Abilitati 818/'84", "Elenco Abilitati 494/'96", "L.143/'49",
                                 "Tariffa urbanistica", "D.P.R. 352/'88", "D.M. 4.IV.2001", "Tabella polimetrica"};
