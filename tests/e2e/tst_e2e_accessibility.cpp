@@ -69,16 +69,16 @@ void TestE2eAccessibility::initTestCase()
     m_accessibilityBus.start();
     QVERIFY2(m_accessibilityBus.waitForStarted(), qPrintable(m_accessibilityBus.errorString()));
 
-    // The launcher is ready once it answers for the accessibility bus.
+    // The launcher is ready once it owns its name; asked without starting another by activation.
     QElapsedTimer clock;
     clock.start();
     bool ready = false;
     while (!ready && clock.elapsed() < 20000) {
         QProcess ask;
         ask.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                               QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                               QStringLiteral("org.a11y.Bus.GetAddress")});
-        ready = ask.waitForFinished(5000) && ask.exitCode() == 0;
+                                               QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                               QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:org.a11y.Bus")});
+        ready = ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("boolean true");
         if (!ready)
             QThread::msleep(200);
     }
