@@ -12,8 +12,8 @@ namespace Platform {
 // a control of its own, and a click over its whole area.
 //
 // It is a QLabel only so that the control it names is labelled by it for screen
-// readers (the buddy); it draws its caption itself and keeps QLabel's text empty,
-// so QLabel adds no shortcut of its own.
+// readers (the buddy). It draws its caption itself; QLabel's text holds the caption
+// as it reads, without the ampersand, so QLabel adds no shortcut of its own.
 class TextLabel final : public QLabel, public AcceleratorTarget
 {
     Q_OBJECT

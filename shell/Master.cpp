@@ -69,7 +69,6 @@ TFormMaster::TFormMaster(QWidget *parent)
     : Platform::Form(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FormMaster"));
-    setFocusPolicy(Qt::ClickFocus); // Tab moves on from the window to the document links
     setColor(Platform::clNavyBackground);
     setFont(Platform::makeFont(QStringLiteral("Arial"), 13));
     resize(DesignedClient);
