@@ -79,12 +79,15 @@ class GridFocusReporter final : public QObject
 public:
     explicit GridFocusReporter(StringGrid *grid);
 
+    // Someone reads the grid: its accessible interface was made.
     void setRead() { m_read = true; }
+    // Posts a report of the current cell; reports posted before it goes out merge.
     void schedule();
+    // Releases the table's cell objects, tells readers and reports the current cell.
     void rebuilt();
 
 signals:
-    void cellFocused(int child);
+    void cellFocused(int child); // child: the cell's index among the table's children
     void rowsReset();
 
 protected:
