@@ -597,8 +597,12 @@ void HtmlViewer::mouseReleaseEvent(QMouseEvent *event)
     if (!m_noSelect && textCursor().hasSelection())
         return;
     const QString href = anchorAt(event->position().toPoint());
-    if (href.isEmpty())
-        return;
+    if (!href.isEmpty())
+        activateLink(href);
+}
+
+void HtmlViewer::activateLink(const QString &href)
+{
     bool handled = false;
     if (m_onHotSpotClick)
         m_onHotSpotClick(this, href, handled);

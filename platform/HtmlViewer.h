@@ -51,6 +51,9 @@ public:
     // picture is reported; an empty reporter restores the message box.
     void setErrorReporter(ErrorReporter reporter) { m_errorReporter = std::move(reporter); }
 
+    // Acts on the page's link to href as a click on it does: offers it to the owner,
+    // then follows it when the owner leaves it unhandled.
+    void activateLink(const QString &href);
     // Follows target as an unhandled link would be.
     void followLink(const QString &target);
     // Scrolls the anchor named name (any case) to the top, horizontal position 0;

@@ -1,6 +1,7 @@
 #include "platform/StringGrid.h"
 
 #include "platform/Accelerators.h"
+#include "platform/AccessibleGrid.h"
 #include "platform/Text.h"
 
 #include <QKeyEvent>
@@ -30,6 +31,7 @@ StringGrid::StringGrid(QWidget *parent)
     setLineWidth(1);
     viewport()->setMouseTracking(true);
     setTakesTypedCharacters(this, false);
+    reportGridFocus(this);
     m_colWidths.assign(size_t(m_colCount), m_defaultColWidth);
     m_rowRefs.resize(size_t(m_rowCount), BlankRow);
     updateScrollBars();

@@ -113,6 +113,18 @@ QChar mnemonicLetter(QStringView caption)
     return {};
 }
 
+QString withoutMnemonic(QStringView caption)
+{
+    QString plain;
+    plain.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        plain.append(caption[i]);
+    }
+    return plain;
+}
+
 QString decodeAnsi(QByteArrayView bytes)
 {
     thread_local QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);

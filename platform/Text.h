@@ -29,6 +29,8 @@ bool containsIgnoringAsciiCase(QByteArrayView haystack, QByteArrayView needle);
 // The letter an ampersand marks in a caption ("&Albo" gives 'A'; "&&" is a plain
 // ampersand), upper-cased; a null QChar when there is none.
 QChar mnemonicLetter(QStringView caption);
+// The caption as it reads, without the ampersand that marks its letter ("&&" reads "&").
+QString withoutMnemonic(QStringView caption);
 
 // Code page 1252 bytes as display text, and back. A character outside the code page
 // becomes a zero byte, which no loaded text holds, so it can never match by accident.

@@ -2,19 +2,32 @@
 
 #include "platform/Text.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace Platform {
 
 TextLabel::TextLabel(QWidget *parent)
-    : QWidget(parent)
+    : QLabel(parent)
 {
+    setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+void TextLabel::setKind(Kind kind)
+{
+    m_kind = kind;
+    // Tab only: a click opens a link without leaving a focus rectangle behind.
+    setFocusPolicy(kind == Kind::Link ? Qt::TabFocus : Qt::NoFocus);
+    update();
 }
 
 void TextLabel::setCaption(const QString &caption)
 {
     m_caption = caption;
+    // QLabel's own text only names the buddy for readers; without its ampersand it
+    // makes no shortcut.
+    setText(withoutMnemonic(caption));
     update();
 }
 
@@ -75,9 +88,10 @@ QChar TextLabel::acceleratorLetter() const
 
 bool TextLabel::triggerAccelerator()
 {
-    if (!m_focusControl || !m_focusControl->isEnabled() || !m_focusControl->isVisible())
+    QWidget *control = focusControl();
+    if (!control || !control->isEnabled() || !control->isVisible())
         return false;
-    m_focusControl->setFocus(Qt::ShortcutFocusReason);
+    control->setFocus(Qt::ShortcutFocusReason);
     return true;
 }
 
@@ -87,6 +101,12 @@ void TextLabel::paintEvent(QPaintEvent *)
     painter.setFont(font());
     painter.setPen(toQColor(m_fontColor));
     painter.drawText(rect(), textFlags(), m_caption);
+    if (m_kind == Kind::Link && hasFocus()) {
+        const QRect text = painter.boundingRect(rect(), textFlags(), m_caption);
+        painter.setPen(QPen(toQColor(m_fontColor), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(text.adjusted(-1, 0, 0, -1).intersected(rect().adjusted(0, 0, -1, -1)));
+    }
 }
 
 void TextLabel::mousePressEvent(QMouseEvent *event)
@@ -99,6 +119,28 @@ void TextLabel::mouseReleaseEvent(QMouseEvent *event)
     const bool wasPressed = std::exchange(m_pressed, false);
     if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+void TextLabel::keyPressEvent(QKeyEvent *event)
+{
+    const bool activates = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (m_kind == Kind::Link && activates && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TextLabel::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void TextLabel::focusOutEvent(QFocusEvent *event)
+{
+    QLabel::focusOutEvent(event);
+    update();
 }
 
 } // namespace Platform

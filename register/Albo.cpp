@@ -1,5 +1,6 @@
 #include "register/Albo.h"
 
+#include "platform/AccessibleGrid.h"
 #include "platform/AlignLayout.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
@@ -96,6 +97,7 @@ TFormAlbo::TFormAlbo(QWidget *parent)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(261, 3, 244, 21);
     Platform::setAnchors(Edit1, Platform::Anchors::leftTopRight(), searchBar);
+    Edit1->setAccessibleName(QStringLiteral("Testo da cercare"));
 
     spbtnApplica = new Platform::SpeedButton(Panel2);
     spbtnApplica->setObjectName(QStringLiteral("spbtnApplica"));
@@ -168,6 +170,7 @@ void TFormAlbo::CaricaGriglia(qint32 selector, QByteArrayView text)
         ++row;
     }
     GrigliaDati->setRowCount(std::max(row, 2));
+    Platform::reportGridRebuilt(GrigliaDati);
 }
 
 void TFormAlbo::GrigliaDatiDrawCell(int col, int row, const QRect &rect, Platform::Canvas &canvas)

@@ -89,6 +89,7 @@ TFormDettagli::TFormDettagli(QWidget *parent)
         box->setGeometry(BoxLeft, boxTop, Lines[i].wide ? WideBoxWidth : NarrowBoxWidth, BoxHeight);
         if (Lines[i].wide)
             Platform::setAnchors(box, Platform::Anchors::leftTopRight(), DesignedClient);
+        caption->setBuddy(box); // names the value for readers
         *boxes[i] = box;
     }
 

@@ -145,6 +145,9 @@ void TFormMaster::FormShow()
 {
     FormPrincipale->TimerFoto->setEnabled(true);
     FormPrincipale->showInFront();
+    // The window starts with the focus itself, not on the first document link, which
+    // would show its focus rectangle before any key was pressed.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMaster::FormResize()

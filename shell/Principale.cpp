@@ -5,6 +5,7 @@
 #include "platform/AlignLayout.h"
 #include "platform/DesktopOpener.h"
 #include "platform/Fonts.h"
+#include "platform/HtmlViewer.h"
 #include "platform/Image.h"
 #include "platform/Panel.h"
 #include "platform/PictureShow.h"
@@ -115,6 +116,7 @@ TFormPrincipale::TFormPrincipale(QWidget *parent)
     lblIntestazione->setAlignment(Qt::AlignHCenter);
     lblIntestazione->setPlacement(Platform::TextLabel::Placement::Bottom);
     lblIntestazione->setWordWrap(true);
+    lblIntestazione->setKind(Platform::TextLabel::Kind::Heading);
     lblIntestazione->resize(DesignedClient.width(), HeadingHeight);
     Platform::setAlign(lblIntestazione, Platform::Align::Top);
 
@@ -125,6 +127,7 @@ TFormPrincipale::TFormPrincipale(QWidget *parent)
     lblAlbo->setFontColor(Platform::clWhite);
     lblAlbo->setAlignment(Qt::AlignHCenter);
     lblAlbo->setPlacement(Platform::TextLabel::Placement::Bottom);
+    lblAlbo->setKind(Platform::TextLabel::Kind::Heading);
     Platform::setAlign(lblAlbo, Platform::Align::Client);
 
     // The bottom strip takes whatever the two upper bands leave.
@@ -139,6 +142,7 @@ TFormPrincipale::TFormPrincipale(QWidget *parent)
     ScrText->setObjectName(QStringLiteral("ScrText"));
     ScrText->setGeometry(TickerMargin, TickerDesignedTop, DesignedClient.width() - 2 * TickerMargin, TickerHeight);
     ScrText->setCursor(Qt::PointingHandCursor);
+    ScrText->setAccessibleDescription(QString::fromLatin1(ProducerAddress));
     ScrText->setText(QString::fromLatin1(CreditLine));
     ScrText->setSpeed(TickerSpeed);
     ScrText->setBackgroundColor(Platform::clNavyBackground);
@@ -153,12 +157,14 @@ TFormPrincipale::TFormPrincipale(QWidget *parent)
     Image1 = new Platform::Image(pnlBottom);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPicture(picture(":/pictures/logotipo.bmp"));
+    Image1->setAccessibleName(QStringLiteral("Logotipo dell'Ordine"));
     Image1->move(129, 10);
     Platform::setAnchors(Image1, topOnly, DesignedBottomStrip.size());
 
     Image2 = new Platform::Image(pnlBottom);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPicture(picture(":/pictures/produttore.gif"));
+    Image2->setAccessibleName(QStringLiteral("Logotipo del produttore"));
     Image2->move(369, 10);
     Platform::setAnchors(Image2, topOnly, DesignedBottomStrip.size());
 
@@ -184,6 +190,7 @@ TFormPrincipale::TFormPrincipale(QWidget *parent)
             label->setPlacement(Platform::TextLabel::Placement::Center);
             label->setWordWrap(true);
             label->setCursor(Qt::PointingHandCursor);
+            label->setKind(Platform::TextLabel::Kind::Link);
             label->resize(column->width(), LinkHeight);
             Platform::setAlign(label, Platform::Align::Top);
             connect(label, &Platform::TextLabel::clicked, this, [this, label] { CONSCOMMClick(label); });
@@ -210,6 +217,7 @@ TFormPrincipale::TFormPrincipale(QWidget *parent)
 
     PS = new Platform::PictureShow(Panel5);
     PS->setObjectName(QStringLiteral("PS"));
+    PS->setAccessibleName(QStringLiteral("Fotografie dell'Ordine"));
     PS->setStyle(Platform::SqueezeInFromLeft);
     PS->setStretch(true);
     PS->setColor(Platform::clNavyBackground);
@@ -249,6 +257,9 @@ void TFormPrincipale::CONSCOMMClick(QObject *sender)
 {
     if (!sender || !LoadDocument(sender->objectName()))
         return;
+    // A reader names the page by the link that opened it.
+    if (const auto *link = qobject_cast<const Platform::TextLabel *>(sender))
+        FormHTML->HTML->setAccessibleName(Platform::withoutMnemonic(link->caption()));
     TimerFoto->setEnabled(false);
     FormHTML->showInFront();
 }

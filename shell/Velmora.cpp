@@ -1,6 +1,8 @@
 #include "shell/Velmora.h"
 
+#include "controls/AccessibleScrollingText.h"
 #include "documents/VisHTML.h"
+#include "platform/Accessibility.h"
 #include "platform/Fonts.h"
 #include "register/Albo.h"
 #include "register/Dettagli.h"
@@ -35,6 +37,8 @@ Velmora::Velmora()
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     Platform::installFontSubstitutions();
+    Platform::installAccessibility();
+    installScrollingTextAccessibility();
     m_master = create(FormMaster);
     m_principale = create(FormPrincipale);
     m_albo = create(FormAlbo);

@@ -14,6 +14,8 @@ private slots:
     void asciiUpperOfText_data();
     void asciiUpperOfText();
     void decodeAnsi();
+    void withoutMnemonic_data();
+    void withoutMnemonic();
     void mulDiv_data();
     void mulDiv();
 };
@@ -76,6 +78,25 @@ void TestText::decodeAnsi()
 {
     QCOMPARE(Platform::decodeAnsi("citt\xE0 \x80"), QStringLiteral("citt\u00E0 \u20AC"));
     QCOMPARE(Platform::encodeAnsi(QStringLiteral("citt\u00E0")), QByteArray("citt\xE0"));
+}
+
+void TestText::withoutMnemonic_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("reads");
+    QTest::newRow("marked first letter") << "&Principale" << "Principale";
+    QTest::newRow("marked inner letter") << "Ce&rca" << "Cerca";
+    QTest::newRow("doubled ampersand is one") << "Tel && Fax" << "Tel & Fax";
+    QTest::newRow("trailing ampersand stays") << "Albo&" << "Albo&";
+    QTest::newRow("no mark") << "Nome" << "Nome";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestText::withoutMnemonic()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, reads);
+    QCOMPARE(Platform::withoutMnemonic(caption), reads);
 }
 
 void TestText::mulDiv_data()
