@@ -4,6 +4,8 @@
 #   logo.jpg              the placeholder for the order's logo behind the slideshow, 350 x 200
 #   logotipo.bmp          the order's logotype on the pane's navy, 120 x 19, 24 bits
 #   produttore.gif        the producer's logotype, transparent background, 120 x 20
+# and the application's icon into packaging/icons/, a hicolor theme folder: scalable
+# SVG and PNGs from 16 to 256 pixels.
 # Needs qt6-base-dev, fonts-liberation2 and ImageMagick (Qt writes no GIF).
 set -eu
 
@@ -14,7 +16,7 @@ build=$(mktemp -d)
 trap 'rm -rf "$build"' EXIT
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target draw_pictures >/dev/null
+cmake --build "$build" --target draw_pictures draw_icon >/dev/null
 mkdir -p "$out"
 QT_QPA_PLATFORM=offscreen "$build/draw_pictures" "$out" "$build/produttore.png"
 
@@ -22,5 +24,7 @@ QT_QPA_PLATFORM=offscreen "$build/draw_pictures" "$out" "$build/produttore.png"
 # fully transparent or opaque.
 convert "$build/produttore.png" -background none -alpha on \
     +dither -colors 64 -transparent-color '#000078' "$out/produttore.gif"
+
+QT_QPA_PLATFORM=offscreen "$build/draw_icon" "$root/packaging/icons" example.velmora_software.Velmora
 
 identify "$out"/foto1.jpg "$out"/foto2.jpg "$out"/logo.jpg "$out"/logotipo.bmp "$out"/produttore.gif

@@ -1,0 +1,105 @@
+#include "XSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+constexpr QSize Screen(1024, 768);
+constexpr int NavBar = 33;
+const QRect Ticker(15, Screen.height() - 50, Screen.width() - 30, 19);
+
+// Share of a crop's pixels in the program's navy.
+double navyShare(const QImage &crop)
+{
+    qint64 navy = 0;
+    for (int y = 0; y < crop.height(); ++y) {
+        for (int x = 0; x < crop.width(); ++x) {
+            const QRgb c = crop.pixel(x, y);
+            navy += qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) > 100 && qBlue(c) < 140;
+        }
+    }
+    return crop.isNull() ? 0 : double(navy) / (double(crop.width()) * crop.height());
+}
+
+// A key of the desktop entry's main group.
+QString desktopKey(const QString &path, const QString &key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    bool mainGroup = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'['))
+            mainGroup = line == QLatin1String("[Desktop Entry]");
+        else if (mainGroup && line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    }
+    return {};
+}
+
+// The class part of a window's WM_CLASS, which docks and task bars match against
+// the desktop entries' StartupWMClass.
+QString windowClass(const XSession &session)
+{
+    QProcess xprop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), session.display());
+    xprop.setProcessEnvironment(environment);
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), session.mainWindow(), QStringLiteral("WM_CLASS")});
+    if (!xprop.waitForFinished(10000))
+        return {};
+    // WM_CLASS(STRING) = "instance", "class"
+    static const QRegularExpression pattern(QStringLiteral("\"[^\"]*\", \"([^\"]*)\""));
+    return pattern.match(QString::fromLocal8Bit(xprop.readAllStandardOutput())).captured(1);
+}
+
+} // namespace
+
+// The program of the unpacked Debian package, started through its link in usr/bin
+// from a folder of its own, as a desktop starts it from its menu entry.
+// scripts/test-package names the link in VELMORA_PACKAGED_PROGRAM.
+class TestE2ePackage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsThroughItsLink();
+};
+
+void TestE2ePackage::startsThroughItsLink()
+{
+    const QString link = qEnvironmentVariable("VELMORA_PACKAGED_PROGRAM");
+    QVERIFY2(!link.isEmpty(), "VELMORA_PACKAGED_PROGRAM names no program");
+    const QFileInfo info(link);
+    QVERIFY2(info.isSymLink(), qPrintable(link + QStringLiteral(" is not a link")));
+    QVERIFY2(QDir::current().canonicalPath() != QFileInfo(info.canonicalFilePath()).absolutePath(),
+             "started from the program's own folder");
+
+    XSession session(link, Screen);
+    QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
+    QCOMPARE(session.windowGeometry(), QRect(QPoint(0, 0), Screen));
+
+    // The navigation bar on the program's navy, and the credits ticker running along
+    // the bottom: the pictures and texts inside the program file came with it.
+    const QImage first = session.screenshot();
+    QVERIFY2(navyShare(first.copy(0, 0, Screen.width(), NavBar)) > 0.6, "the navigation bar is not navy");
+    bool met = false;
+    session.waitForScreen([&](const QImage &shot) { return shot.copy(Ticker) != first.copy(Ticker); }, 5000, &met);
+    QVERIFY2(met, "the credits ticker stands still");
+
+    // The desktop finds the window's entry, and with it the icon, by the window's class.
+    const QDir prefix(QFileInfo(link).absolutePath() + QStringLiteral("/.."));
+    const QString entry = prefix.filePath(QStringLiteral("share/applications/example.velmora_software.Velmora.desktop"));
+    const QString className = windowClass(session);
+    QVERIFY2(!className.isEmpty(), "the window has no class");
+    QCOMPARE(className, desktopKey(entry, QStringLiteral("StartupWMClass")));
+}
+
+QTEST_GUILESS_MAIN(TestE2ePackage)
+#include "tst_e2e_package.moc"
