@@ -55,5 +55,5 @@ Velmora::~Velmora()
 
 void Velmora::showMainWindow()
 {
-    m_master->showMaximized();
+    m_master->showCoveringScreen();
 }

@@ -37,11 +37,12 @@ struct TickerSetup
     int edgeFadeWidth = 15;
 };
 
-// A ticker set up as a form would load it: properties first, then Loaded(). Its own
+// A ticker set up as a form would load it: Loading(), properties, then Loaded(). Its own
 // timer is stopped so that only the test moves the text.
 std::unique_ptr<TScrollingText> makeTicker(const TickerSetup &setup)
 {
     auto ticker = std::make_unique<TScrollingText>();
+    ticker->Loading();
     ticker->setSpeed(0);
     ticker->setGeometry(0, 0, setup.width, setup.height);
     ticker->setText(setup.text);
@@ -265,6 +266,7 @@ void TestScrollingText::loadingDefersRebuildToLoaded()
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
     TScrollingText ticker(&form);
+    ticker.Loading();
     ticker.setSpeed(0);
     ticker.show();
     const QSize constructed = ticker.textBitmap().size();
@@ -569,6 +571,7 @@ void TestScrollingText::directionWriteUsesTheStripBeforeItsRebuild()
     // While loading, a resize leaves the strip as it was; the direction's start position
     // is taken from that strip, and only then is the strip rebuilt for the new width.
     TScrollingText ticker;
+    ticker.Loading();
     ticker.setSpeed(0);
     ticker.setTextDirection(tdRightToLeft);
     const int tw = textWidth(ticker);
