@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -675,6 +676,7 @@ void TestHtmlViewer::frameStaysWhileAnotherWindowIsActive()
     other->setFocusPolicy(Qt::StrongFocus);
     other->setGeometry(420, 0, 50, 50);
     m_view->setParent(&window);
+    const auto unparent = qScopeGuard([this] { m_view->setParent(nullptr); }); // the fixture owns the view
     m_view->setGeometry(0, 0, 400, 300);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -690,7 +692,6 @@ void TestHtmlViewer::frameStaysWhileAnotherWindowIsActive()
 
     other->setFocus();
     QCOMPARE(pixel({0, 150}), QColor(0, 0, 120));
-    m_view->setParent(nullptr);
 }
 
 void TestHtmlViewer::doubleClickFollowsALinkOnce()
