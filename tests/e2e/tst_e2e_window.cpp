@@ -1,0 +1,118 @@
+#include "XSession.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr int NavBar = 33;
+constexpr int SearchBar = 36;
+constexpr int HeadingBand = 129;
+
+bool isNavy(QRgb c)
+{
+    return qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) > 100 && qBlue(c) < 140;
+}
+
+// Share of navy pixels in a crop.
+double navyShare(const QImage &crop)
+{
+    qint64 navy = 0;
+    for (int y = 0; y < crop.height(); ++y)
+        for (int x = 0; x < crop.width(); ++x)
+            navy += isNavy(crop.pixel(x, y));
+    return crop.isNull() ? 0.0 : double(navy) / (double(crop.width()) * crop.height());
+}
+
+// The document pane's white page text on navy fills the middle band once a link is followed.
+bool showsDocumentPage(const QImage &shot, QSize screen)
+{
+    const QRect band(screen.width() / 3, NavBar + HeadingBand, screen.width() / 3, 200);
+    return !shot.isNull() && navyShare(shot.copy(band)) > 0.6;
+}
+
+} // namespace
+
+// The real program on a bare X server, with no window manager and no one handing
+// it the keyboard: it must cover the screen and take the keyboard by itself.
+class TestE2eWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void coversTheScreenExactly_data();
+    void coversTheScreenExactly();
+    void plainLettersWorkFromTheStart();
+    void keysStayOnThePaneInFront();
+};
+
+void TestE2eWindow::coversTheScreenExactly_data()
+{
+    QTest::addColumn<QSize>("screen");
+    // Smaller than the designed 647 x 488 window.
+    QTest::newRow("640x480") << QSize(640, 480);
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+}
+
+void TestE2eWindow::coversTheScreenExactly()
+{
+    QFETCH(QSize, screen);
+    XSession session(QStringLiteral(VELMORA_BINARY), screen);
+    QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
+    QCOMPARE(session.windowGeometry(), QRect(QPoint(0, 0), screen));
+
+    const QImage shot = session.screenshot();
+    QCOMPARE(shot.size(), screen);
+    // The navigation bar's right bevel stands on the screen's last column, and the
+    // window's navy reaches the bottom-right corner.
+    const QRgb rightBevel = shot.pixel(screen.width() - 1, NavBar / 2);
+    QVERIFY2(!isNavy(rightBevel), qPrintable(QColor(rightBevel).name()));
+    QVERIFY(isNavy(shot.pixel(screen.width() - 1, screen.height() - 1)));
+    QVERIFY(isNavy(shot.pixel(screen.width() - 1, NavBar + 2)));
+    QVERIFY(session.isRunning());
+}
+
+void TestE2eWindow::plainLettersWorkFromTheStart()
+{
+    XSession session(QStringLiteral(VELMORA_BINARY), QSize(1024, 768));
+    QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
+    session.key(QStringLiteral("alt+a"));
+    session.key(QStringLiteral("u"));
+    QVERIFY2(session.waitForExit(5000), "a plain U in the grid did not end the program");
+    QCOMPARE(session.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(session.exitCode(), 0);
+}
+
+void TestE2eWindow::keysStayOnThePaneInFront()
+{
+    const QSize screen(1024, 768);
+    XSession session(QStringLiteral(VELMORA_BINARY), screen);
+    QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
+    const QRect grid(0, NavBar + SearchBar, screen.width(), screen.height() - NavBar - SearchBar);
+
+    session.key(QStringLiteral("alt+a"));
+    const QImage registerPane = session.screenshot();
+    QVERIFY(!registerPane.isNull());
+
+    // Principale, then the first document link.
+    session.key(QStringLiteral("alt+p"));
+    session.click(QPoint(screen.width() / 3 - 20, NavBar + HeadingBand + 24));
+    bool met = false;
+    const QImage page =
+        session.waitForScreen([&](const QImage &s) { return showsDocumentPage(s, screen); }, 5000, &met);
+    QVERIFY2(met, "the link did not show its document");
+
+    // Down and Enter act on the page the user reads, not on the covered grid: the short
+    // page has nothing to scroll and Enter opens nothing.
+    session.key(QStringLiteral("Down"));
+    session.key(QStringLiteral("Return"));
+    QTest::qWait(300);
+    QVERIFY(session.screenshot() == page);
+
+    // Back on the register pane, the grid is as it was left.
+    session.key(QStringLiteral("alt+a"));
+    QVERIFY(session.screenshot().copy(grid) == registerPane.copy(grid));
+    QVERIFY(session.isRunning());
+}
+
+QTEST_GUILESS_MAIN(TestE2eWindow)
+#include "tst_e2e_window.moc"
