@@ -19,6 +19,23 @@
 
 #include <memory>
 
+namespace {
+
+// The leftmost and rightmost columns of a cell that hold anything but the background.
+std::pair<int, int> inkColumns(const QImage &frame, const QRect &cell, const QColor &background)
+{
+    int left = cell.right() + 1, right = cell.left() - 1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (frame.pixelColor(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+} // namespace
+
 // The register pane on the shipped register.
 class TestAlbo : public QObject
 {
@@ -240,16 +257,7 @@ void TestAlbo::numbersAreRightAligned()
     grid->setCurrentCell(3, 1); // keep the numbers' cells unselected
     const QImage frame = grid->viewport()->grab().toImage();
     const QColor white = Platform::toQColor(Platform::clWindow);
-    auto inkRange = [&frame, &white](const QRect &cell) {
-        int left = cell.right() + 1, right = cell.left() - 1;
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x)
-                if (frame.pixelColor(x, y) != white) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        return std::pair(left, right);
-    };
+    auto inkRange = [&frame, &white](const QRect &cell) { return inkColumns(frame, cell, white); };
     const QRect number = grid->cellRect(0, 5); // "5"
     const auto [numberLeft, numberRight] = inkRange(number);
     QVERIFY(numberRight <= number.right() - 2);
@@ -285,15 +293,7 @@ void TestAlbo::ampersandIsALiteralCharacter()
     const QColor white = Platform::toQColor(Platform::clWindow);
     auto inkWidth = [grid, &white](QByteArrayView text) {
         grid->setCell(1, 5, text);
-        const QImage frame = grid->viewport()->grab().toImage();
-        const QRect cell = grid->cellRect(1, 5);
-        int left = cell.right() + 1, right = cell.left() - 1;
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x)
-                if (frame.pixelColor(x, y) != white) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
+        const auto [left, right] = inkColumns(grid->viewport()->grab().toImage(), grid->cellRect(1, 5), white);
         return right - left + 1;
     };
     const int literal = inkWidth(withAmpersand);

@@ -13,12 +13,12 @@
 
 namespace {
 constexpr int StartTimeoutMs = 20000;
+}
 
 // A test that dies (an abort, its watchdog) takes the display and the viewer with it.
-void endWithTheTest(QProcess &process)
+void XSession::endWithTheTest(QProcess &process)
 {
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
 }
 
 XSession::XSession(const QString &program, QSize screen, const XSessionOptions &options)

@@ -1,3 +1,6 @@
+#include "Pixels.h"
+#include "XSession.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,45 +10,11 @@
 #include <QTest>
 #include <QThread>
 
-#include <csignal>
-#include <sys/prctl.h>
-
 namespace {
 
 constexpr QSize Output(1024, 768);
 constexpr int NavBar = 33;
 constexpr int StartTimeoutMs = 20000;
-
-bool isNavy(QRgb c)
-{
-    return qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) > 100 && qBlue(c) < 140;
-}
-
-double navyShare(const QImage &crop)
-{
-    qint64 navy = 0;
-    for (int y = 0; y < crop.height(); ++y)
-        for (int x = 0; x < crop.width(); ++x)
-            navy += isNavy(crop.pixel(x, y));
-    return crop.isNull() ? 0.0 : double(navy) / (double(crop.width()) * crop.height());
-}
-
-// A test that dies takes the compositor and the viewer with it.
-void endWithTheTest(QProcess &process)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
-
-void end(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
 
 } // namespace
 
@@ -95,7 +64,7 @@ void TestE2eWayland::init()
                            QStringLiteral("--debug")});
     m_weston.setStandardOutputFile(m_runtime->filePath(QStringLiteral("weston.log")));
     m_weston.setStandardErrorFile(m_runtime->filePath(QStringLiteral("weston.log")));
-    endWithTheTest(m_weston);
+    XSession::endWithTheTest(m_weston);
     m_weston.start();
     QVERIFY2(m_weston.waitForStarted(), qPrintable(m_weston.errorString()));
     QElapsedTimer clock;
@@ -113,15 +82,15 @@ void TestE2eWayland::init()
     m_viewer.setProcessEnvironment(viewer);
     m_viewer.setProgram(QStringLiteral(VELMORA_BINARY));
     m_viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-    endWithTheTest(m_viewer);
+    XSession::endWithTheTest(m_viewer);
     m_viewer.start();
     QVERIFY2(m_viewer.waitForStarted(), qPrintable(m_viewer.errorString()));
 }
 
 void TestE2eWayland::cleanup()
 {
-    end(m_viewer);
-    end(m_weston);
+    XSession::end(m_viewer);
+    XSession::end(m_weston);
     m_runtime.reset();
 }
 

@@ -1,3 +1,4 @@
+#include "Pixels.h"
 #include "XSession.h"
 
 #include <QTest>
@@ -7,21 +8,6 @@ namespace {
 constexpr int NavBar = 33;
 constexpr int SearchBar = 36;
 constexpr int HeadingBand = 129;
-
-bool isNavy(QRgb c)
-{
-    return qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) > 100 && qBlue(c) < 140;
-}
-
-// Share of navy pixels in a crop.
-double navyShare(const QImage &crop)
-{
-    qint64 navy = 0;
-    for (int y = 0; y < crop.height(); ++y)
-        for (int x = 0; x < crop.width(); ++x)
-            navy += isNavy(crop.pixel(x, y));
-    return crop.isNull() ? 0.0 : double(navy) / (double(crop.width()) * crop.height());
-}
 
 // The document pane's white page text on navy fills the middle band once a link is followed.
 bool showsDocumentPage(const QImage &shot, QSize screen)
