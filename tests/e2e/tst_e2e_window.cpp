@@ -16,6 +16,20 @@ bool showsDocumentPage(const QImage &shot, QSize screen)
     return !shot.isNull() && navyShare(shot.copy(band)) > 0.6;
 }
 
+// A screenshot once the screen has stopped changing, for a pane with nothing moving on it.
+QImage settled(XSession &session)
+{
+    QImage shot = session.screenshot();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QThread::msleep(150);
+        QImage next = session.screenshot();
+        if (next == shot)
+            break;
+        shot = std::move(next);
+    }
+    return shot;
+}
+
 } // namespace
 
 // The real program on a bare X server, with no window manager and no one handing
@@ -76,27 +90,26 @@ void TestE2eWindow::keysStayOnThePaneInFront()
     const QRect grid(0, NavBar + SearchBar, screen.width(), screen.height() - NavBar - SearchBar);
 
     session.key(QStringLiteral("alt+a"));
-    const QImage registerPane = session.screenshot();
+    const QImage registerPane = settled(session);
     QVERIFY(!registerPane.isNull());
 
     // Principale, then the first document link.
     session.key(QStringLiteral("alt+p"));
     session.click(QPoint(screen.width() / 3 - 20, NavBar + HeadingBand + 24));
     bool met = false;
-    const QImage page =
-        session.waitForScreen([&](const QImage &s) { return showsDocumentPage(s, screen); }, 5000, &met);
+    session.waitForScreen([&](const QImage &s) { return showsDocumentPage(s, screen); }, 5000, &met);
     QVERIFY2(met, "the link did not show its document");
+    const QImage page = settled(session);
 
     // Down and Enter act on the page the user reads, not on the covered grid: the short
     // page has nothing to scroll and Enter opens nothing.
     session.key(QStringLiteral("Down"));
     session.key(QStringLiteral("Return"));
-    QTest::qWait(300);
-    QVERIFY(session.screenshot() == page);
+    QVERIFY2(settled(session) == page, "Down or Enter changed the screen");
 
     // Back on the register pane, the grid is as it was left.
     session.key(QStringLiteral("alt+a"));
-    QVERIFY(session.screenshot().copy(grid) == registerPane.copy(grid));
+    QVERIFY2(settled(session).copy(grid) == registerPane.copy(grid), "the covered grid changed");
     QVERIFY(session.isRunning());
 }
 
