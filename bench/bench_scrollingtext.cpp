@@ -30,6 +30,7 @@ const QString CreditLine = QStringLiteral(
 
 void setUpHomePaneTicker(TScrollingText &ticker, const QString &text)
 {
+    ticker.Loading();
     ticker.setSpeed(0);
     ticker.setGeometry(15, 0, 1250, 19);
     ticker.setText(text);

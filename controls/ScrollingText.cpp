@@ -81,6 +81,11 @@ TScrollingText::~TScrollingText()
     ShownBitmap = QImage();
 }
 
+void TScrollingText::Loading()
+{
+    FLoading = true;
+}
+
 void TScrollingText::Loaded()
 {
     FLoading = false;
@@ -370,6 +375,13 @@ void TScrollingText::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         FPressed = true;
+    emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TScrollingText::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is a press, but the first click has already
+    // been reported: one double click is one click.
     emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
 }
 

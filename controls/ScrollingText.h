@@ -25,9 +25,11 @@ enum TTextDirection : std::uint8_t { tdLeftToRight, tdRightToLeft };
 // the plain font colour, the frame is copied from the strip as it shows there
 // (ShownBitmap), so a tick costs little more than two copies of the control's pixels.
 //
-// A form sets the properties and then calls Loaded(), which rebuilds the images and puts
-// the text at its entry side; moves and resizes before that do not rebuild. Qt tells a
-// hidden widget of a new geometry only when it is shown, so a hidden control rebuilds then.
+// A form that loads the control calls Loading(), sets the properties and then calls
+// Loaded(), which rebuilds the images and puts the text at its entry side; moves and
+// resizes in between do not rebuild. A control made in code without Loading() rebuilds
+// on every move and resize. Qt tells a hidden widget of a new geometry only when it is
+// shown, so a hidden control rebuilds then.
 class TScrollingText final : public QWidget
 {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     explicit TScrollingText(QWidget *AOwner = nullptr);
     ~TScrollingText() override;
 
+    // A form starts setting the stored properties: moves and resizes wait for Loaded().
+    void Loading();
     // The form has set every stored property.
     void Loaded();
 
@@ -98,6 +102,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -124,6 +129,6 @@ private:
     bool FVisible = false;
     Platform::ColorValue FFontColor = 0;
     Platform::ColorValue FKeyColor = Platform::clGreen;
-    bool FLoading = true;
+    bool FLoading = false;
     bool FPressed = false;
 };

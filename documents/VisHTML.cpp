@@ -53,6 +53,7 @@ TFormHTML::TFormHTML(QWidget *parent)
     HTML->setNoSelect(true);
     HTML->setBorderStyle(Platform::HtmlViewer::BorderStyle::Focused);
     Platform::setAlign(HTML, Platform::Align::Client);
+    setFrontControl(HTML);
     HTML->setOnHotSpotClick([this](QObject *sender, const QString &src, bool &handled) {
         HTMLHotSpotClick(sender, src, handled);
     });

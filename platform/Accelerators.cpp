@@ -1,6 +1,6 @@
 #include "platform/Accelerators.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QVariant>
 #include <QWidget>
@@ -25,7 +25,7 @@ Accelerators::Accelerators(QWidget *window)
     : QObject(window)
     , m_window(window)
 {
-    qApp->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 bool Accelerators::fire(QChar letter) const
@@ -37,6 +37,8 @@ bool Accelerators::fire(QChar letter) const
             continue;
         if (!control->isEnabled() || !control->isVisible())
             continue;
+        if (m_beforeTrigger)
+            m_beforeTrigger(control);
         if (target->triggerAccelerator())
             return true;
     }
@@ -49,10 +51,12 @@ bool Accelerators::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     // Each key press reaches the filter once per receiver as it propagates; act
-    // only for the one sent to the focused control (or the window itself).
+    // only for the one sent to the window's focused control (or the window itself).
+    // The application's focus widget would not do: it is null while the window is
+    // inactive, as it is on an X server without a window manager.
     if (!widget || widget->window() != m_window)
         return false;
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = m_window->focusWidget();
     if (widget != (focus ? focus : m_window))
         return false;
 

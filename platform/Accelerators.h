@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QObject>
 
+#include <functional>
+
 class QWidget;
 
 namespace Platform {
@@ -25,8 +27,10 @@ void setTakesTypedCharacters(QWidget *control, bool takes);
 bool takesTypedCharacters(const QWidget *control);
 
 // Delivers accelerators for one window: Alt with a letter anywhere in it, and the
-// plain letter while the focused control takes no typed characters. The first
-// enabled, showing target in the window with that letter acts.
+// plain letter while the window's focused control takes no typed characters. The
+// first enabled, showing target in the window with that letter acts. The focused
+// control is the window's own, the one Qt hands the key to, so accelerators work
+// alike whether or not the window is the active one.
 class Accelerators final : public QObject
 {
     Q_OBJECT
@@ -39,11 +43,19 @@ public:
     // Looks up and fires the target for letter; true when one acted.
     bool fire(QChar letter) const;
 
+    // Runs just before a target acts, so the window can first bring the target's
+    // pane to the front.
+    void setBeforeTrigger(std::function<void(QWidget *target)> beforeTrigger)
+    {
+        m_beforeTrigger = std::move(beforeTrigger);
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *m_window;
+    std::function<void(QWidget *target)> m_beforeTrigger;
 };
 
 } // namespace Platform

@@ -28,6 +28,8 @@ void Form::showInFront()
 {
     show();
     raise();
+    QWidget *focus = m_frontControl ? m_frontControl : window();
+    focus->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace Platform

@@ -21,8 +21,18 @@ public:
     // Makes this form a pane of host: a child that fills it, hidden until shown.
     void placeAsPaneIn(QWidget *host);
 
-    // Makes the pane visible and brings it in front of its siblings, which stay as they are.
+    // Makes the pane visible and brings it in front of its siblings, which stay as
+    // they are, and moves the keyboard focus off the panes behind: to the pane's
+    // front control, or to the window itself when it has none, so that no key acts
+    // on a control the user cannot see.
     void showInFront();
+
+    // The control that takes the focus when the pane comes to the front.
+    void setFrontControl(QWidget *control) { m_frontControl = control; }
+    QWidget *frontControl() const { return m_frontControl; }
+
+private:
+    QWidget *m_frontControl = nullptr;
 };
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "platform/Accelerators.h"
 #include "platform/Files.h"
+#include "platform/Focus.h"
 #include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
@@ -508,7 +509,7 @@ bool HtmlViewer::event(QEvent *event)
 void HtmlViewer::paintFrame()
 {
     QPainter painter(this);
-    const bool framed = m_borderStyle == BorderStyle::Single || (m_borderStyle == BorderStyle::Focused && hasFocus());
+    const bool framed = m_borderStyle == BorderStyle::Single || (m_borderStyle == BorderStyle::Focused && isFocusedControl(this));
     painter.setPen(toQColor(framed ? clWindowText : m_defBackground));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -571,8 +572,13 @@ void HtmlViewer::mousePressEvent(QMouseEvent *event)
 
 void HtmlViewer::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double click is a press like the first.
-    mousePressEvent(event);
+    // The first click of a double click has already followed its link; the second
+    // press starts no click of its own, so the link is followed once.
+    setFocus(Qt::MouseFocusReason);
+    if (!m_noSelect)
+        QTextEdit::mouseDoubleClickEvent(event);
+    else
+        event->accept();
 }
 
 void HtmlViewer::mouseMoveEvent(QMouseEvent *event)
@@ -596,7 +602,12 @@ void HtmlViewer::mouseReleaseEvent(QMouseEvent *event)
     // With selection allowed, a release that ends a selection is no click.
     if (!m_noSelect && textCursor().hasSelection())
         return;
-    const QString href = anchorAt(event->position().toPoint());
+    // A release outside the view is no click, even where the page goes on beyond
+    // the view's edge under the pointer.
+    const QPoint at = event->position().toPoint();
+    if (!viewport()->rect().contains(at))
+        return;
+    const QString href = anchorAt(at);
     if (!href.isEmpty())
         activateLink(href);
 }

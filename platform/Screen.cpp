@@ -15,8 +15,18 @@ constexpr int DesignPixelsPerInch = 96;
 
 QSize screenSize()
 {
+    return screenGeometry().size();
+}
+
+QRect screenGeometry()
+{
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize();
+    return screen ? screen->geometry() : QRect();
+}
+
+bool compositorPlacesWindows()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 int pixelsPerInch()

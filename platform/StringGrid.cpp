@@ -2,6 +2,7 @@
 
 #include "platform/Accelerators.h"
 #include "platform/AccessibleGrid.h"
+#include "platform/Focus.h"
 #include "platform/Text.h"
 
 #include <QKeyEvent>
@@ -313,7 +314,7 @@ int StringGrid::columnBorderAt(const QPoint &pos) const
 void StringGrid::paintCell(QPainter &painter, int col, int row, const QRect &rect)
 {
     const bool fixed = row < m_fixedRows;
-    const bool focusedCurrent = hasFocus() && QPoint(col, row) == m_current;
+    const bool focusedCurrent = isFocusedControl(this) && QPoint(col, row) == m_current;
     const bool selected = !fixed && selection().contains(col, row) && !focusedCurrent;
 
     Canvas canvas(painter);

@@ -15,7 +15,6 @@
 #include "shell/Master.h"
 #include "shell/Principale.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPixmap>
 
@@ -29,6 +28,7 @@ constexpr QSize DesignedClient(612, 423);
 constexpr int SearchBarHeight = 36;
 constexpr int GridColumns = 6;
 constexpr int CellMargin = 2; // left and right of member cell text
+constexpr int SelectorItemHeight = 13;
 
 const QStringList &selectorItems()
 {
@@ -87,8 +87,9 @@ TFormAlbo::TFormAlbo(QWidget *parent)
     Label11->setFontColor(Platform::clWhite);
     Label11->setGeometry(8, 8, 48, 16);
 
-    ComboBox1 = new QComboBox(Panel2);
+    ComboBox1 = new Platform::DropDownList(Panel2);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setItemHeight(SelectorItemHeight);
     ComboBox1->addItems(selectorItems());
     ComboBox1->setGeometry(65, 4, 192, 21);
     Label11->setFocusControl(ComboBox1);
@@ -123,6 +124,7 @@ TFormAlbo::TFormAlbo(QWidget *parent)
     for (int col = 0; col < GridColumns; ++col)
         GrigliaDati->setColWidth(col, designedWidths[col]);
     Platform::setAlign(GrigliaDati, Platform::Align::Client);
+    setFrontControl(GrigliaDati);
 
     GrigliaDati->setCellReader([this](quint32 line, int col) { return LeggiCampo(qint32(line), col); });
     GrigliaDati->setDrawCellHandler([this](int col, int row, const QRect &rect, Platform::Canvas &canvas) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/DropDownList.h"
 #include "platform/Form.h"
 #include "register/RegisterLines.h"
 
 #include <QByteArrayView>
 
-class QComboBox;
 class QLineEdit;
 
 namespace Platform {
@@ -30,7 +30,7 @@ public:
     Platform::Panel *PnlAlbo = nullptr;
     Platform::Panel *Panel2 = nullptr;
     Platform::TextLabel *Label11 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
+    Platform::DropDownList *ComboBox1 = nullptr;
     QLineEdit *Edit1 = nullptr;
     Platform::SpeedButton *spbtnApplica = nullptr;
     Platform::StringGrid *GrigliaDati = nullptr;

@@ -86,6 +86,7 @@ TFormDettagli::TFormDettagli(QWidget *parent)
         pal.setColor(QPalette::WindowText, Platform::toQColor(Platform::clWindowText));
         box->setPalette(pal);
         box->setAlignment(Qt::AlignTop | (i == 0 ? Qt::AlignRight : Qt::AlignLeft));
+        box->setIndent(0); // the text starts at the box's edge, with no indent of QLabel's own
         box->setGeometry(BoxLeft, boxTop, Lines[i].wide ? WideBoxWidth : NarrowBoxWidth, BoxHeight);
         if (Lines[i].wide)
             Platform::setAnchors(box, Platform::Anchors::leftTopRight(), DesignedClient);

@@ -2,6 +2,7 @@
 
 #include "platform/Accelerators.h"
 #include "platform/AlignLayout.h"
+#include "platform/Focus.h"
 #include "platform/Fonts.h"
 #include "platform/Panel.h"
 #include "platform/Screen.h"
@@ -13,6 +14,7 @@
 #include "shell/Principale.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QShowEvent>
 
 TFormMaster *FormMaster = nullptr;
@@ -116,12 +118,75 @@ TFormMaster::TFormMaster(QWidget *parent)
     Memo1->setPlainText(lines.join(u'\n'));
     Memo1->hide();
 
-    new Platform::Accelerators(this); // owned by the window
+    // The window itself takes no typed characters: with no control focused, as on
+    // the home and details panes, plain letters act as accelerators.
+    Platform::setTakesTypedCharacters(this, false);
+    auto *accelerators = new Platform::Accelerators(this); // owned by the window
+    // Alt+R and Alt+C act on the register pane's search bar; while another pane
+    // covers it they first bring it to the front, as "&Albo" does.
+    accelerators->setBeforeTrigger([this](QWidget *target) {
+        if (FormAlbo && FormAlbo->isAncestorOf(target) && paneInFront() != FormAlbo)
+            spbtnAlboClick();
+    });
+
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen *screen) {
+        followScreen(screen);
+        coverScreen();
+    });
+    followScreen(QGuiApplication::primaryScreen());
 
     FormCreate();
 }
 
 TFormMaster::~TFormMaster() = default;
+
+void TFormMaster::followScreen(QScreen *screen)
+{
+    disconnect(m_screenGeometry);
+    if (screen)
+        m_screenGeometry = connect(screen, &QScreen::geometryChanged, this, &TFormMaster::coverScreen);
+}
+
+void TFormMaster::showCoveringScreen()
+{
+    coverScreen();
+    // A compositor sizes a maximized window to the area its panels leave, and a
+    // larger buffer breaks the protocol; the full-screen state covers the panels.
+    if (Platform::compositorPlacesWindows())
+        showFullScreen();
+    else
+        showMaximized();
+}
+
+void TFormMaster::coverScreen()
+{
+    const QRect screen = Platform::screenGeometry();
+    if (screen.isEmpty() || Platform::compositorPlacesWindows())
+        return;
+    // Without a window manager nothing else sizes the window, and a smaller screen
+    // needs the old minimum lowered before the window can shrink to it.
+    setMinimumSize(screen.size());
+    setGeometry(screen);
+}
+
+QWidget *TFormMaster::paneInFront() const
+{
+    const QObjectList &children = PnlMaster->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto *pane = qobject_cast<Platform::Form *>(*it);
+        if (pane && pane->isVisible())
+            return pane;
+    }
+    return nullptr;
+}
+
+bool TFormMaster::focusNextPrevChild(bool next)
+{
+    QWidget *from = focusWidget() ? focusWidget() : this;
+    if (QWidget *to = Platform::nextTabControlWithin(paneInFront(), from, next))
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
 
 void TFormMaster::FormCreate()
 {
@@ -131,8 +196,12 @@ void TFormMaster::FormCreate()
 void TFormMaster::showEvent(QShowEvent *event)
 {
     Platform::Form::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FormShow();
+    // The window takes the keyboard itself: without a window manager nobody else
+    // would hand it over, and plain-letter accelerators need it from the first key.
+    activateWindow();
 }
 
 void TFormMaster::resizeEvent(QResizeEvent *event)
@@ -145,9 +214,6 @@ void TFormMaster::FormShow()
 {
     FormPrincipale->TimerFoto->setEnabled(true);
     FormPrincipale->showInFront();
-    // The window starts with the focus itself, not on the first document link, which
-    // would show its focus rectangle before any key was pressed.
-    setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMaster::FormResize()
@@ -156,11 +222,15 @@ void TFormMaster::FormResize()
     const std::array<int, 6> widths = registerColumnWidths(w);
     for (int col = 0; col < int(widths.size()); ++col)
         FormAlbo->GrigliaDati->setColWidth(col, widths[size_t(col)]);
-    const QSize screen = Platform::screenSize();
-    if (minimumSize() != screen)
-        setMinimumSize(screen);
-    if (pos() != QPoint(0, 0))
-        move(0, 0);
+    // Where a compositor sizes the window, a minimum of its own could contradict the
+    // size the compositor configured.
+    if (Platform::compositorPlacesWindows())
+        return;
+    const QRect screen = Platform::screenGeometry();
+    if (minimumSize() != screen.size())
+        setMinimumSize(screen.size());
+    if (pos() != screen.topLeft())
+        move(screen.topLeft());
     // A raised minimum re-applies the size at once; while the window is being shown
     // Qt delivers no resize event for that, so follow the new width here.
     if (width() != w)

@@ -2,9 +2,12 @@
 
 #include "platform/Form.h"
 
+#include <QMetaObject>
 #include <QPlainTextEdit>
 
 #include <array>
+
+class QScreen;
 
 namespace Platform {
 class Panel;
@@ -34,6 +37,16 @@ public:
     // The slideshow's counter: the number of the picture shown last, 0 before the first.
     qint32 NumFoto = 0;
 
+    // Shows the window over the whole primary screen: maximized with its minimum
+    // pinned to the screen where the program places its own windows, full screen
+    // where a compositor does.
+    void showCoveringScreen();
+    // Gives the window the primary screen's geometry and pins its minimum to it;
+    // runs again whenever the screen changes.
+    void coverScreen();
+    // The pane shown last, in front of the others in PnlMaster.
+    QWidget *paneInFront() const;
+
     void FormCreate();
     void FormShow();
     void FormResize();
@@ -45,6 +58,13 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Tab and Shift+Tab move only among the controls of the pane in front.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void followScreen(QScreen *screen);
+
+    QMetaObject::Connection m_screenGeometry;
 };
 
 // The register grid's six column widths for a main window w pixels wide:

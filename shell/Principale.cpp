@@ -139,6 +139,7 @@ TFormPrincipale::TFormPrincipale(QWidget *parent)
     connect(pnlBottom, &Platform::Panel::resized, this, &TFormPrincipale::pnlBottomResize);
 
     ScrText = new TScrollingText(pnlBottom);
+    ScrText->Loading();
     ScrText->setObjectName(QStringLiteral("ScrText"));
     ScrText->setGeometry(TickerMargin, TickerDesignedTop, DesignedClient.width() - 2 * TickerMargin, TickerHeight);
     ScrText->setCursor(Qt::PointingHandCursor);

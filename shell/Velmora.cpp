@@ -59,5 +59,5 @@ Velmora::~Velmora()
 
 void Velmora::showMainWindow()
 {
-    m_master->showMaximized();
+    m_master->showCoveringScreen();
 }

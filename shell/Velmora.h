@@ -20,7 +20,7 @@ public:
     Velmora(const Velmora &) = delete;
     Velmora &operator=(const Velmora &) = delete;
 
-    // Shows the main window maximized.
+    // Shows the main window over the whole primary screen.
     void showMainWindow();
 
 private:

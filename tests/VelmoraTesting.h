@@ -9,14 +9,13 @@
 #include <memory>
 
 // Creates every form as the program does and shows the main window; true once it is
-// exposed and active.
+// exposed and has made itself the active window, as the program must on its own.
 inline bool startVelmora(std::unique_ptr<Velmora> &velmora)
 {
     velmora = std::make_unique<Velmora>();
     velmora->showMainWindow();
     if (!QTest::qWaitForWindowExposed(FormMaster))
         return false;
-    FormMaster->activateWindow();
     return QTest::qWaitFor([] { return FormMaster->isActiveWindow(); });
 }
 

@@ -9,6 +9,7 @@
 #include "shell/Velmora.h"
 #include "VelmoraTesting.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPainter>
@@ -16,8 +17,26 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
+
+namespace {
+
+// The leftmost and rightmost columns of a cell that hold anything but the background.
+std::pair<int, int> inkColumns(const QImage &frame, const QRect &cell, const QColor &background)
+{
+    int left = cell.right() + 1, right = cell.left() - 1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (frame.pixelColor(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+} // namespace
 
 // The register pane on the shipped register.
 class TestAlbo : public QObject
@@ -40,6 +59,12 @@ private slots:
     void numbersAreRightAligned();
     void accentedAndUnencodableText_data();
     void accentedAndUnencodableText();
+    void ampersandIsALiteralCharacter();
+    void wheelOverTheSelector_data();
+    void wheelOverTheSelector();
+    void dropDownListPosition_data();
+    void dropDownListPosition();
+    void selectorListOpensBelowTheField();
 
 private:
     QStringList column(int col) const;
@@ -320,16 +345,7 @@ void TestAlbo::numbersAreRightAligned()
     grid->setCurrentCell(3, 1); // keep the numbers' cells unselected
     const QImage frame = grid->viewport()->grab().toImage();
     const QColor white = Platform::toQColor(Platform::clWindow);
-    auto inkRange = [&frame, &white](const QRect &cell) {
-        int left = cell.right() + 1, right = cell.left() - 1;
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x)
-                if (frame.pixelColor(x, y) != white) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        return std::pair(left, right);
-    };
+    auto inkRange = [&frame, &white](const QRect &cell) { return inkColumns(frame, cell, white); };
     const QRect number = grid->cellRect(0, 5); // "5"
     const auto [numberLeft, numberRight] = inkRange(number);
     QVERIFY(numberRight <= number.right() - 2);
@@ -382,6 +398,97 @@ void TestAlbo::accentedAndUnencodableText()
         return;
     }
     QCOMPARE(column(0), numbers);
+}
+
+void TestAlbo::ampersandIsALiteralCharacter()
+{
+    // "&" in register text is a character like any other, never a mnemonic marker:
+    // "R&D" is drawn as wide as "RD" and an ampersand together.
+    FormMaster->spbtnAlbo->click();
+    Platform::StringGrid *grid = FormAlbo->GrigliaDati;
+    grid->setCurrentCell(3, 1); // keep the measured cell unselected
+    static const QByteArray withAmpersand = "R&D";
+    static const QByteArray without = "RD";
+    const QColor white = Platform::toQColor(Platform::clWindow);
+    auto inkWidth = [grid, &white](QByteArrayView text) {
+        grid->setCell(1, 5, text);
+        const auto [left, right] = inkColumns(grid->viewport()->grab().toImage(), grid->cellRect(1, 5), white);
+        return right - left + 1;
+    };
+    const int literal = inkWidth(withAmpersand);
+    const int plain = inkWidth(without);
+    const int ampersand = QFontMetrics(grid->font()).horizontalAdvance(u'&');
+    QVERIFY2(literal >= plain + ampersand - 1,
+             qPrintable(QStringLiteral("R&D %1 px, RD %2 px, & %3 px").arg(literal).arg(plain).arg(ampersand)));
+}
+
+void TestAlbo::wheelOverTheSelector_data()
+{
+    QTest::addColumn<bool>("selectorFocused");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("without the focus it does nothing") << false << 0;
+    QTest::newRow("with the focus it turns the selector") << true << 2;
+}
+
+void TestAlbo::wheelOverTheSelector()
+{
+    QFETCH(bool, selectorFocused);
+    QFETCH(int, index);
+
+    FormMaster->spbtnAlbo->click();
+    Platform::DropDownList *selector = FormAlbo->ComboBox1;
+    if (selectorFocused)
+        selector->setFocus();
+    QWidget *focused = FormMaster->focusWidget();
+    const QPointF at(20, 10);
+    for (int notch = 0; notch < 2; ++notch) {
+        QWheelEvent wheel(at, selector->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(selector, &wheel);
+    }
+    QCOMPARE(selector->currentIndex(), index);
+    QCOMPARE(FormMaster->focusWidget(), focused);
+    if (!selectorFocused) {
+        // The grid kept the keyboard, so its plain-letter accelerators still act.
+        QTest::keyClick(FormMaster->windowHandle(), Qt::Key_D);
+        QCOMPARE(paneInFront(), FormDettagli);
+    }
+}
+
+void TestAlbo::dropDownListPosition_data()
+{
+    QTest::addColumn<QRect>("field");
+    QTest::addColumn<QSize>("list");
+    QTest::addColumn<QPoint>("position");
+
+    const QSize list(192, 91);
+    QTest::newRow("below the field") << QRect(100, 100, 192, 21) << list << QPoint(100, 121);
+    QTest::newRow("above when there is no room below") << QRect(100, 700, 192, 21) << list << QPoint(100, 609);
+    QTest::newRow("below when there is room on neither side") << QRect(100, 40, 192, 21) << QSize(192, 760)
+                                                               << QPoint(100, 61);
+    QTest::newRow("kept inside the right edge") << QRect(900, 100, 192, 21) << list << QPoint(832, 121);
+}
+
+void TestAlbo::dropDownListPosition()
+{
+    QFETCH(QRect, field);
+    QFETCH(QSize, list);
+    QFETCH(QPoint, position);
+    QCOMPARE(Platform::dropDownListPosition(field, list, QRect(0, 0, 1024, 768)), position);
+}
+
+void TestAlbo::selectorListOpensBelowTheField()
+{
+    FormMaster->spbtnAlbo->click();
+    Platform::DropDownList *selector = FormAlbo->ComboBox1;
+    selector->showPopup();
+    QWidget *popup = selector->view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(popup->geometry().topLeft(), selector->mapToGlobal(QPoint(0, selector->height())));
+    for (int item = 0; item < selector->count(); ++item)
+        QCOMPARE(selector->view()->visualRect(selector->model()->index(item, 0)).height(), 13);
+    selector->hidePopup();
 }
 
 QTEST_MAIN(TestAlbo)

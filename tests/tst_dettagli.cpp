@@ -32,6 +32,9 @@ private slots:
     void widerPaneWidensTheLowerBoxesOnly();
     void boxesAreFoundByNameIgnoringCase();
     void markupIsShownAsText();
+    void textStartsAtTheBoxEdge_data();
+    void textStartsAtTheBoxEdge();
+    void ampersandIsALiteralCharacter();
 
 private:
     QLabel *box(int i) const { return FormDettagli->findChild<QLabel *>(QStringLiteral("StaticText%1").arg(i)); }
@@ -160,6 +163,68 @@ void TestDettagli::boxesAreFoundByNameIgnoringCase()
 void TestDettagli::markupIsShownAsText()
 {
     QCOMPARE(box(1)->textFormat(), Qt::PlainText);
+}
+
+namespace {
+
+// The bounding box of the dark (text) pixels of a box, inside its frame.
+QRect inkOf(QLabel *label)
+{
+    const QImage image = label->grab().toImage();
+    const QRect inside = label->contentsRect();
+    QRect ink;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+} // namespace
+
+void TestDettagli::textStartsAtTheBoxEdge_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("rightAligned");
+
+    QTest::newRow("name at the left edge") << 1 << false;
+    QTest::newRow("number at the right edge") << 0 << true;
+}
+
+void TestDettagli::textStartsAtTheBoxEdge()
+{
+    QFETCH(int, line);
+    QFETCH(bool, rightAligned);
+
+    FormMaster->spbtnDettagli->click();
+    QLabel *value = box(line);
+    QVERIFY(!value->text().isEmpty());
+    const QRect inside = value->contentsRect();
+    const QRect ink = inkOf(value);
+    QVERIFY(!ink.isEmpty());
+    // A glyph's own side bearing and the font's internal leading stay; no indent is added.
+    const int side = rightAligned ? inside.right() - ink.right() : ink.left() - inside.left();
+    QVERIFY2(side <= 1, qPrintable(QStringLiteral("text starts %1 px in").arg(side)));
+    QVERIFY2(ink.top() - inside.top() <= 2, qPrintable(QStringLiteral("text starts %1 px down").arg(ink.top() - inside.top())));
+}
+
+void TestDettagli::ampersandIsALiteralCharacter()
+{
+    // "&" in register text is a character like any other, never a mnemonic marker.
+    Platform::StringGrid *grid = FormAlbo->GrigliaDati;
+    static const QByteArray withAmpersand = "R&D";
+    static const QByteArray without = "RD";
+    auto inkWidth = [this, grid](QByteArrayView text) {
+        grid->setCell(1, grid->currentRow(), text);
+        FormMaster->spbtnDettagli->click();
+        return inkOf(box(1)).width();
+    };
+    const int literal = inkWidth(withAmpersand);
+    QCOMPARE(box(1)->text(), QStringLiteral("R&D"));
+    const int plain = inkWidth(without);
+    const int ampersand = QFontMetrics(box(1)->font()).horizontalAdvance(u'&');
+    QVERIFY2(literal >= plain + ampersand - 1,
+             qPrintable(QStringLiteral("R&D %1 px, RD %2 px, & %3 px").arg(literal).arg(plain).arg(ampersand)));
 }
 
 QTEST_MAIN(TestDettagli)

@@ -2,9 +2,12 @@
 #include "platform/Fonts.h"
 #include "platform/HtmlViewer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +85,9 @@ private slots:
     void keyboardScrolls_data();
     void keyboardScrolls();
     void clickGivesFocusAndFrameShowsOnlyWithIt();
+    void frameStaysWhileAnotherWindowIsActive();
+    void doubleClickFollowsALinkOnce();
+    void releaseOutsideTheViewFollowsNoLink();
 
 private:
     void load(const QByteArray &html) { m_view->LoadFromBuffer(html.constData(), html.size()); }
@@ -674,6 +680,72 @@ void TestHtmlViewer::clickGivesFocusAndFrameShowsOnlyWithIt()
     other->setFocus();
     QCOMPARE(pixel({0, 150}), QColor(0, 0, 120));
     m_view->setParent(nullptr);
+}
+
+void TestHtmlViewer::frameStaysWhileAnotherWindowIsActive()
+{
+    // The frame shows while the view is its window's focused control, whichever window
+    // is the active one.
+    QWidget window;
+    window.resize(500, 400);
+    auto *other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(420, 0, 50, 50);
+    m_view->setParent(&window);
+    const auto unparent = qScopeGuard([this] { m_view->setParent(nullptr); }); // the fixture owns the view
+    m_view->setGeometry(0, 0, 400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    load("<p>Testo</p>");
+    m_view->setFocus();
+
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(!m_view->hasFocus());
+    QCOMPARE(pixel({0, 150}), Platform::toQColor(Platform::clWindowText));
+
+    other->setFocus();
+    QCOMPARE(pixel({0, 150}), QColor(0, 0, 120));
+}
+
+void TestHtmlViewer::doubleClickFollowsALinkOnce()
+{
+    m_handle = true;
+    load("<p><a href=\"http://www.example.org/nuovatar.pdf\">collegamento</a></p>");
+    const QPoint at = pointOn(QStringLiteral("collegamento"));
+    const QPointF global = m_view->viewport()->mapToGlobal(QPointF(at));
+    // What a widget receives of a double click: press, release, double click, release.
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), global, Qt::LeftButton, held, {});
+        QApplication::sendEvent(m_view->viewport(), &event);
+    }
+    QCOMPARE(m_clicks.size(), 1);
+}
+
+void TestHtmlViewer::releaseOutsideTheViewFollowsNoLink()
+{
+    m_handle = true;
+    load(longPage());
+    QScrollBar *vbar = m_view->verticalScrollBar();
+    vbar->setValue(vbar->maximum() / 2);
+    // The link at the page's top now lies above the view, under the navigation bar.
+    const QPoint link = pointOn(QStringLiteral("vai"));
+    QVERIFY2(link.y() < 0, "the link should be scrolled out of view");
+    QVERIFY(!m_view->anchorAt(link).isEmpty());
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, link);
+    QVERIFY(m_clicks.isEmpty());
+
+    // Scrolled back, the same release on the link is a click.
+    vbar->setValue(0);
+    const QPoint shown = pointOn(QStringLiteral("vai"));
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, shown);
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, shown);
+    QCOMPARE(m_clicks, QStringList {QStringLiteral("#Sezione2")});
 }
 
 QTEST_MAIN(TestHtmlViewer)

@@ -8,15 +8,51 @@
 #include "shell/Master.h"
 #include "shell/Principale.h"
 #include "shell/Velmora.h"
+#include "documents/VisHTML.h"
+#include "platform/HtmlViewer.h"
+#include "platform/TextLabel.h"
 #include "VelmoraTesting.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
+
+namespace {
+
+// Brings panes to the front as a user would: "Albo", "Principale", "Dettagli", "Enter"
+// in the register grid, or "link", a click on the home pane's first document link.
+void showPanes(const QStringList &steps)
+{
+    for (const QString &step : steps) {
+        if (step == QLatin1String("Albo")) {
+            FormMaster->spbtnAlbo->click();
+        } else if (step == QLatin1String("Principale")) {
+            FormMaster->spbtnPrincipale->click();
+        } else if (step == QLatin1String("Dettagli")) {
+            FormMaster->spbtnDettagli->click();
+        } else if (step == QLatin1String("Enter")) {
+            QTest::keyClick(FormMaster->windowHandle(), Qt::Key_Return);
+        } else if (step == QLatin1String("link")) {
+            FormMaster->spbtnPrincipale->click();
+            QTest::mouseClick(FormPrincipale->CONSCOMM, Qt::LeftButton);
+        }
+    }
+}
+
+// Whether the keyboard focus is on the window itself or on a control of pane.
+bool focusWithin(const QWidget *pane)
+{
+    const QWidget *focus = FormMaster->focusWidget();
+    return !focus || focus == FormMaster || pane->isAncestorOf(focus);
+}
+
+} // namespace
 
 // The main window with every form, as the program starts it.
 class TestMaster : public QObject
@@ -38,6 +74,16 @@ private slots:
     void accelerators_data();
     void accelerators();
     void plainLettersGoToTheSearchBox();
+    void acceleratorsWithAnInactiveWindow_data();
+    void acceleratorsWithAnInactiveWindow();
+    void focusFollowsThePaneInFront_data();
+    void focusFollowsThePaneInFront();
+    void keysNeverReachACoveredPane();
+    void tabStaysInThePaneInFront_data();
+    void tabStaysInThePaneInFront();
+    void activationKeepsTheFocusOutOfCoveredPanes();
+    void searchBarLettersBringTheRegisterPaneFirst_data();
+    void searchBarLettersBringTheRegisterPaneFirst();
     void uscitaEndsTheProgram();
 
 private:
@@ -258,6 +304,176 @@ void TestMaster::plainLettersGoToTheSearchBox()
     // With Alt the letter still acts from the edit box.
     QTest::keyClick(FormAlbo->Edit1, Qt::Key_R, Qt::AltModifier);
     QVERIFY(FormAlbo->ComboBox1->hasFocus());
+}
+
+void TestMaster::acceleratorsWithAnInactiveWindow_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<QString>("pane");
+
+    QTest::newRow("plain A on the home pane") << QStringList {} << int(Qt::Key_A) << false << "FormAlbo";
+    QTest::newRow("plain D in the grid") << QStringList {"Albo"} << int(Qt::Key_D) << false << "FormDettagli";
+    QTest::newRow("plain P in the grid") << QStringList {"Albo"} << int(Qt::Key_P) << false << "FormPrincipale";
+    QTest::newRow("Alt+D on the home pane") << QStringList {} << int(Qt::Key_D) << true << "FormDettagli";
+    QTest::newRow("plain A in the page view") << QStringList {"link"} << int(Qt::Key_A) << false << "FormAlbo";
+}
+
+void TestMaster::acceleratorsWithAnInactiveWindow()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, key);
+    QFETCH(bool, alt);
+    QFETCH(QString, pane);
+
+    showPanes(steps);
+    // Another window is active, as on an X server without a window manager before
+    // anything hands our window the focus: the application has no focus widget, but
+    // the key still goes to our window's focused control.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(!FormMaster->isActiveWindow());
+    QTest::keyClick(FormMaster->windowHandle(), Qt::Key(key), alt ? Qt::AltModifier : Qt::NoModifier);
+    QCOMPARE(paneInFront(), FormMaster->findChild<QWidget *>(pane));
+}
+
+void TestMaster::focusFollowsThePaneInFront_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("register pane: its grid") << QStringList {"Albo"} << "GrigliaDati";
+    QTest::newRow("home pane after the register: the window")
+        << QStringList {"Albo", "Principale"} << "FormMaster";
+    QTest::newRow("details pane by its button: the window") << QStringList {"Albo", "Dettagli"} << "FormMaster";
+    QTest::newRow("details pane by Enter in the grid: the window") << QStringList {"Albo", "Enter"} << "FormMaster";
+    QTest::newRow("document pane after the register: its page view") << QStringList {"Albo", "link"} << "HTML";
+    QTest::newRow("home pane at start: the window") << QStringList {} << "FormMaster";
+}
+
+void TestMaster::focusFollowsThePaneInFront()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, focus);
+
+    showPanes(steps);
+    QVERIFY(FormMaster->focusWidget());
+    QCOMPARE(FormMaster->focusWidget()->objectName(), focus);
+    QVERIFY(focusWithin(paneInFront()));
+}
+
+void TestMaster::keysNeverReachACoveredPane()
+{
+    // Albo -> Principale -> a document link, then Down and Enter: the page scrolls, the
+    // covered grid keeps its row and the details pane stays where it is.
+    FormMaster->spbtnAlbo->click();
+    const int row = FormAlbo->GrigliaDati->currentRow();
+    showPanes({"Principale", "link"});
+    QCOMPARE(paneInFront(), FormHTML);
+    // A page longer than the view, so that Down has something to scroll.
+    QByteArray longPage;
+    for (int line = 0; line < 200; ++line)
+        longPage += "<p>riga</p>";
+    FormHTML->HTML->LoadFromBuffer(longPage.constData(), longPage.size());
+    const QScrollBar *page = FormHTML->HTML->verticalScrollBar();
+    QVERIFY(page->maximum() > 0);
+    QTest::keyClick(FormMaster->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(FormMaster->windowHandle(), Qt::Key_Return);
+    QCOMPARE(paneInFront(), FormHTML);
+    QCOMPARE(FormAlbo->GrigliaDati->currentRow(), row);
+    QVERIFY(page->value() > 0);
+
+    // Letters typed on the home pane never reach the covered search box.
+    FormMaster->spbtnAlbo->click();
+    FormAlbo->Edit1->setFocus();
+    FormMaster->spbtnPrincipale->click();
+    for (const Qt::Key letter : {Qt::Key_X, Qt::Key_Y, Qt::Key_Z})
+        QTest::keyClick(FormMaster->windowHandle(), letter);
+    QVERIFY(FormAlbo->Edit1->text().isEmpty());
+    QCOMPARE(paneInFront(), FormPrincipale);
+}
+
+void TestMaster::tabStaysInThePaneInFront_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("reached");
+
+    QTest::newRow("register pane") << QStringList {"Albo"} << QStringList {"ComboBox1", "Edit1", "GrigliaDati"};
+    QTest::newRow("home pane over the register") << QStringList {"Albo", "Principale"} << QStringList {};
+    QTest::newRow("details pane over the register") << QStringList {"Albo", "Dettagli"} << QStringList {};
+    QTest::newRow("document pane over the register") << QStringList {"Albo", "link"} << QStringList {"HTML"};
+}
+
+void TestMaster::tabStaysInThePaneInFront()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, reached);
+
+    showPanes(steps);
+    QWidget *pane = paneInFront();
+    QSet<QString> visited;
+    for (const Qt::KeyboardModifier direction : {Qt::NoModifier, Qt::ShiftModifier}) {
+        for (int press = 0; press < 8; ++press) {
+            QTest::keyClick(FormMaster->windowHandle(), direction ? Qt::Key_Backtab : Qt::Key_Tab, direction);
+            QVERIFY2(focusWithin(pane), qPrintable(FormMaster->focusWidget()->objectName()));
+            if (FormMaster->focusWidget())
+                visited.insert(FormMaster->focusWidget()->objectName());
+        }
+    }
+    QCOMPARE(paneInFront(), pane);
+    for (const QString &name : reached)
+        QVERIFY2(visited.contains(name), qPrintable(name));
+}
+
+void TestMaster::activationKeepsTheFocusOutOfCoveredPanes()
+{
+    showPanes({"Albo", "Principale"});
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    FormMaster->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FormMaster));
+    QVERIFY(focusWithin(FormPrincipale));
+    QTest::keyClick(FormMaster->windowHandle(), Qt::Key_D);
+    QCOMPARE(paneInFront(), FormDettagli);
+}
+
+void TestMaster::searchBarLettersBringTheRegisterPaneFirst_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("rows");
+
+    // The search bar holds "Nome" and a text that matches nobody, not yet searched.
+    QTest::newRow("Alt+R from the home pane") << QStringList {"Albo", "Principale"} << int(Qt::Key_R)
+                                              << "ComboBox1" << 46;
+    QTest::newRow("Alt+C from the details pane") << QStringList {"Albo", "Dettagli"} << int(Qt::Key_C)
+                                                 << "GrigliaDati" << 2;
+    QTest::newRow("Alt+C from the document pane") << QStringList {"Albo", "link"} << int(Qt::Key_C)
+                                                  << "GrigliaDati" << 2;
+}
+
+void TestMaster::searchBarLettersBringTheRegisterPaneFirst()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+    QFETCH(int, rows);
+
+    FormAlbo->ComboBox1->setCurrentIndex(2);
+    FormAlbo->Edit1->setText(QStringLiteral("zzzz"));
+    showPanes(steps);
+    FormPrincipale->TimerFoto->setEnabled(true);
+    QTest::keyClick(FormMaster->windowHandle(), Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(paneInFront(), FormAlbo);
+    QVERIFY(!FormPrincipale->TimerFoto->isEnabled());
+    QCOMPARE(FormMaster->focusWidget()->objectName(), focus);
+    QCOMPARE(FormAlbo->GrigliaDati->rowCount(), rows);
 }
 
 // Runs last: once the program has been told to end, no further event loop runs in this process.

@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,11 +38,12 @@ struct TickerSetup
     int edgeFadeWidth = 15;
 };
 
-// A ticker set up as a form would load it: properties first, then Loaded(). Its own
+// A ticker set up as a form would load it: Loading(), properties, then Loaded(). Its own
 // timer is stopped so that only the test moves the text.
 std::unique_ptr<TScrollingText> makeTicker(const TickerSetup &setup)
 {
     auto ticker = std::make_unique<TScrollingText>();
+    ticker->Loading();
     ticker->setSpeed(0);
     ticker->setGeometry(0, 0, setup.width, setup.height);
     ticker->setText(setup.text);
@@ -207,6 +209,9 @@ private slots:
     void framesArePixelExact();
 
     void clickEmitsClicked();
+    void doubleClickIsOneClick();
+    void createdInCodeRebuildsOnMoveAndResize_data();
+    void createdInCodeRebuildsOnMoveAndResize();
 };
 
 void TestScrollingText::initTestCase()
@@ -265,6 +270,7 @@ void TestScrollingText::loadingDefersRebuildToLoaded()
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
     TScrollingText ticker(&form);
+    ticker.Loading();
     ticker.setSpeed(0);
     ticker.show();
     const QSize constructed = ticker.textBitmap().size();
@@ -569,6 +575,7 @@ void TestScrollingText::directionWriteUsesTheStripBeforeItsRebuild()
     // While loading, a resize leaves the strip as it was; the direction's start position
     // is taken from that strip, and only then is the strip rebuilt for the new width.
     TScrollingText ticker;
+    ticker.Loading();
     ticker.setSpeed(0);
     ticker.setTextDirection(tdRightToLeft);
     const int tw = textWidth(ticker);
@@ -869,6 +876,64 @@ void TestScrollingText::clickEmitsClicked()
     QTest::mousePress(ticker.get(), Qt::LeftButton, {}, QPoint(10, 5));
     QTest::mouseRelease(ticker.get(), Qt::LeftButton, {}, QPoint(100, 5));
     QCOMPARE(clicked.count(), 1);
+}
+
+void TestScrollingText::doubleClickIsOneClick()
+{
+    auto ticker = makeTicker({});
+    ticker->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ticker.get()));
+    QSignalSpy clicked(ticker.get(), &TScrollingText::clicked);
+    QSignalSpy pressed(ticker.get(), &TScrollingText::mousePressed);
+
+    // What a widget receives of a double click: press, release, double click, release.
+    const QPoint at(10, 5);
+    const QPointF global = ticker->mapToGlobal(QPointF(at));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), global, Qt::LeftButton, held, {});
+        QApplication::sendEvent(ticker.get(), &event);
+    }
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(pressed.count(), 2); // the second press is still reported as a press
+}
+
+void TestScrollingText::createdInCodeRebuildsOnMoveAndResize_data()
+{
+    QTest::addColumn<bool>("onScreen");
+    QTest::newRow("on screen") << true;
+    // Qt reports a hidden control's new geometry when it is shown.
+    QTest::newRow("placed while hidden, then shown") << false;
+}
+
+void TestScrollingText::createdInCodeRebuildsOnMoveAndResize()
+{
+    QFETCH(bool, onScreen);
+
+    // Made in code, as a program without a stored form makes it: no Loading(), no Loaded().
+    QWidget form;
+    form.resize(400, 100);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TScrollingText ticker(&form);
+    ticker.setSpeed(0);
+    ticker.setText(QStringLiteral("Albo"));
+    if (onScreen)
+        ticker.show();
+    ticker.setGeometry(10, 20, 200, 19);
+    ticker.show();
+    QCoreApplication::processEvents();
+    const int tw = textWidth(ticker);
+    QVERIFY(tw > 0);
+    QCOMPARE(ticker.fadeBitmap().size(), QSize(200, 19));
+    QCOMPARE(ticker.bufferBitmap().size(), QSize(200, 19));
+    QCOMPARE(ticker.textBitmap().size(), QSize(tw + 400, 19));
+
+    ticker.resize(120, 24);
+    QCoreApplication::processEvents();
+    QCOMPARE(ticker.fadeBitmap().size(), QSize(120, 24));
+    QCOMPARE(ticker.textBitmap().size(), QSize(tw + 240, 24));
 }
 
 QTEST_MAIN(TestScrollingText)

@@ -49,6 +49,8 @@ private slots:
     void doubleClickIsReported();
     void headerStaysWhileScrolling();
     void drawHandlerSeesPreparedCanvas();
+    void focusLooksFollowTheWindowsFocusedControl_data();
+    void focusLooksFollowTheWindowsFocusedControl();
     void columnBorderDragResizes();
 };
 
@@ -257,6 +259,59 @@ void TestStringGrid::drawHandlerSeesPreparedCanvas()
     // Cells are laid out with one-pixel grid lines between them.
     QCOMPARE(fixture.grid.cellRect(1, 1), QRect(65, 25, 64, 24));
     QCOMPARE(frame.pixelColor(fixture.grid.cellRect(1, 0).center()), navy);
+}
+
+void TestStringGrid::focusLooksFollowTheWindowsFocusedControl_data()
+{
+    QTest::addColumn<bool>("gridFocused");
+    QTest::addColumn<bool>("windowActive");
+    QTest::addColumn<bool>("focusLooks");
+
+    QTest::newRow("grid focused in the active window") << true << true << true;
+    QTest::newRow("grid focused while another window is active") << true << false << true;
+    QTest::newRow("another control focused") << false << true << false;
+    QTest::newRow("another control focused, another window active") << false << false << false;
+}
+
+void TestStringGrid::focusLooksFollowTheWindowsFocusedControl()
+{
+    QFETCH(bool, gridFocused);
+    QFETCH(bool, windowActive);
+    QFETCH(bool, focusLooks);
+
+    QWidget window;
+    GridFixture fixture(5);
+    fixture.grid.setParent(&window);
+    fixture.grid.setColor(Platform::clWhite);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 310);
+    fixture.grid.setCurrentCell(1, 2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (gridFocused)
+        fixture.grid.setFocus();
+    else
+        other->setFocus();
+
+    QWidget elsewhere;
+    if (!windowActive) {
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    }
+    QCOMPARE(fixture.grid.hasFocus(), gridFocused && windowActive);
+
+    QColor brush;
+    fixture.grid.setDrawCellHandler([&brush](int col, int row, const QRect &, Platform::Canvas &canvas) {
+        if (col == 1 && row == 2)
+            brush = canvas.brushColor;
+    });
+    const QImage frame = fixture.grid.viewport()->grab().toImage();
+    const QRect current = fixture.grid.cellRect(1, 2);
+    // The focused current cell keeps the background colour and gets a dotted rectangle,
+    // whose first dot is the cell's top-left pixel.
+    QCOMPARE(brush, Platform::toQColor(focusLooks ? Platform::clWhite : Platform::clHighlight));
+    QCOMPARE(frame.pixelColor(current.topLeft()) == Platform::toQColor(Platform::clWindowText), focusLooks);
 }
 
 void TestStringGrid::columnBorderDragResizes()

@@ -13,12 +13,12 @@
 
 namespace {
 constexpr int StartTimeoutMs = 20000;
+}
 
 // A test that dies (an abort, its watchdog) takes the display and the viewer with it.
-void endWithTheTest(QProcess &process)
+void XSession::endWithTheTest(QProcess &process)
 {
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
 }
 
 XSession::XSession(const QString &program, QSize screen, const XSessionOptions &options)
@@ -90,8 +90,8 @@ XSession::XSession(const QString &program, QSize screen, const XSessionOptions &
         }
         QThread::msleep(100);
     }
-    // No window manager runs here: give the window the keyboard focus ourselves.
-    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window});
+    // No window manager runs here, and nothing hands the window the keyboard: the
+    // viewer must take it itself.
     QThread::msleep(500); // let the first frames paint
 }
 

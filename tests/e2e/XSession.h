@@ -62,13 +62,17 @@ public:
     // Whether the program is still running; waits up to timeoutMs for it to end.
     bool waitForExit(int timeoutMs);
 
+    // A process started with this ends when the test does, however the test ends.
+    static void endWithTheTest(QProcess &process);
+    // Ends a process: asked first, then killed.
+    static void end(QProcess &process);
+
     // Polls screenshots until predicate holds or timeoutMs pass; returns the last one.
     template<typename Predicate>
     QImage waitForScreen(Predicate predicate, int timeoutMs, bool *met);
 
 private:
     QString run(const QString &tool, const QStringList &arguments);
-    static void end(QProcess &process);
 
     QString m_display;
     QString m_window;

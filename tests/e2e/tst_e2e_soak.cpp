@@ -600,7 +600,7 @@ QString TestE2eSoak::start()
 QString TestE2eSoak::step(const QString &what, const QString &words)
 {
     m_recent << what;
-    if (!m_session->xdotool(chain(QStringLiteral("windowfocus ") + m_window + u' ' + words)))
+    if (!m_session->xdotool(chain(words)))
         return failure(QStringLiteral("xdotool failed: %1").arg(what));
     const QString problem = wellness();
     return problem.isEmpty() ? QString() : failure(problem + QStringLiteral(" after ") + what);
@@ -676,7 +676,7 @@ QString TestE2eSoak::soak(int actions, int seconds)
             break;
         }
         m_recent.clear();
-        QStringList arguments {QStringLiteral("windowfocus"), m_window};
+        QStringList arguments;
         const int count = std::min(BatchSize, actions - done);
         for (int i = 0; i < count; ++i) {
             const Action action = m_script->next();
@@ -787,7 +787,7 @@ QString TestE2eSoak::end()
         QStringLiteral("mousemove %1 click 1").arg(at(m_layout.uscita().center())),
         QStringLiteral("key alt+a sleep 0.2 key u"),
     };
-    m_session->xdotool(chain(QStringLiteral("windowfocus %1 key Escape Escape ").arg(m_window) + words[ending]));
+    m_session->xdotool(chain(QStringLiteral("key Escape Escape ") + words[ending]));
     if (!m_session->waitForExit(10000))
         return failure(QStringLiteral("%1 did not end the program").arg(m_recent.front()));
     if (m_session->exitStatus() != QProcess::NormalExit)
@@ -834,7 +834,7 @@ QString TestE2eSoak::wellness()
 QString TestE2eSoak::paints()
 {
     m_session->xdotool(
-        chain(QStringLiteral("windowfocus %1 key --delay 30 Escape Escape alt+p sleep 0.3").arg(m_window)));
+        chain(QStringLiteral("key --delay 30 Escape Escape alt+p sleep 0.3")));
     QString problem;
     for (int attempt = 0; attempt < 10; ++attempt) {
         const QImage shot = m_session->screenshot();

@@ -1,0 +1,144 @@
+#include "Pixels.h"
+#include "XSession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+constexpr QSize Output(1024, 768);
+constexpr int NavBar = 33;
+constexpr int StartTimeoutMs = 20000;
+
+} // namespace
+
+// The real program on Weston's headless backend, under its desktop shell with the
+// shell's panel along the top: it must run, and cover the whole output, panel too.
+class TestE2eWayland : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void coversTheOutput();
+
+private:
+    QProcessEnvironment environment() const;
+    QImage screenshot();
+
+    std::unique_ptr<QTemporaryDir> m_runtime;
+    QProcess m_weston;
+    QProcess m_viewer;
+};
+
+QProcessEnvironment TestE2eWayland::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("velmora-e2e"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    return environment;
+}
+
+void TestE2eWayland::init()
+{
+    m_runtime = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_runtime->isValid());
+    QVERIFY(QFile::setPermissions(m_runtime->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner));
+
+    // --debug lets weston-screenshooter take the output's picture; no idle blanking.
+    m_weston.setProcessEnvironment(environment());
+    m_weston.setProgram(QStringLiteral("weston"));
+    m_weston.setArguments({QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
+                           QStringLiteral("--width=%1").arg(Output.width()),
+                           QStringLiteral("--height=%1").arg(Output.height()),
+                           QStringLiteral("--socket=velmora-e2e"), QStringLiteral("--idle-time=0"),
+                           QStringLiteral("--debug")});
+    m_weston.setStandardOutputFile(m_runtime->filePath(QStringLiteral("weston.log")));
+    m_weston.setStandardErrorFile(m_runtime->filePath(QStringLiteral("weston.log")));
+    XSession::endWithTheTest(m_weston);
+    m_weston.start();
+    QVERIFY2(m_weston.waitForStarted(), qPrintable(m_weston.errorString()));
+    QElapsedTimer clock;
+    clock.start();
+    const QString socket = m_runtime->filePath(QStringLiteral("velmora-e2e"));
+    while (!QFile::exists(socket)) {
+        QVERIFY2(m_weston.state() == QProcess::Running, "weston ended before it opened its socket");
+        QVERIFY2(clock.elapsed() < StartTimeoutMs, "weston opened no socket");
+        QThread::msleep(100);
+    }
+    QThread::msleep(1000); // the shell's panel comes up
+
+    QProcessEnvironment viewer = environment();
+    viewer.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    m_viewer.setProcessEnvironment(viewer);
+    m_viewer.setProgram(QStringLiteral(VELMORA_BINARY));
+    m_viewer.setProcessChannelMode(QProcess::ForwardedChannels);
+    XSession::endWithTheTest(m_viewer);
+    m_viewer.start();
+    QVERIFY2(m_viewer.waitForStarted(), qPrintable(m_viewer.errorString()));
+}
+
+void TestE2eWayland::cleanup()
+{
+    XSession::end(m_viewer);
+    XSession::end(m_weston);
+    m_runtime.reset();
+}
+
+QImage TestE2eWayland::screenshot()
+{
+    QDir folder(m_runtime->path());
+    for (const QString &old : folder.entryList({QStringLiteral("wayland-screenshot*.png")}))
+        folder.remove(old);
+    QProcess shooter;
+    shooter.setProcessEnvironment(environment());
+    shooter.setWorkingDirectory(m_runtime->path());
+    shooter.start(QStringLiteral("weston-screenshooter"), {});
+    if (!shooter.waitForFinished(15000) || shooter.exitCode() != 0)
+        return {};
+    const QStringList shots = folder.entryList({QStringLiteral("wayland-screenshot*.png")});
+    if (shots.isEmpty())
+        return {};
+    return QImage(folder.filePath(shots.first())).convertToFormat(QImage::Format_RGB32);
+}
+
+void TestE2eWayland::coversTheOutput()
+{
+    // The compositor would end a client that asked for a size against its configured
+    // state at once; the viewer must still run after its first frames.
+    QThread::msleep(3000);
+    QVERIFY2(m_viewer.state() == QProcess::Running && !m_viewer.waitForFinished(0),
+             qPrintable(QStringLiteral("the viewer ended, exit code %1").arg(m_viewer.exitCode())));
+
+    QImage shot;
+    for (int attempt = 0; attempt < 10 && (shot.isNull() || navyShare(shot) < 0.6); ++attempt) {
+        if (attempt)
+            QThread::msleep(500);
+        shot = screenshot();
+    }
+    QVERIFY2(!shot.isNull(), "weston-screenshooter took no picture");
+    QCOMPARE(shot.size(), Output);
+    // The navigation bar lies where the shell's panel would, and the navy reaches every corner.
+    const double bar = navyShare(shot.copy(0, 1, Output.width(), NavBar - 2));
+    QVERIFY2(bar > 0.8, qPrintable(QStringLiteral("the top band is %1 navy").arg(bar)));
+    for (const QPoint corner : {QPoint(10, 10), QPoint(Output.width() - 10, 10), QPoint(10, Output.height() - 10),
+                                QPoint(Output.width() - 10, Output.height() - 10)})
+        QVERIFY2(isNavy(shot.pixel(corner)), qPrintable(QStringLiteral("(%1, %2) is %3")
+                                                            .arg(corner.x())
+                                                            .arg(corner.y())
+                                                            .arg(QColor(shot.pixel(corner)).name())));
+    QVERIFY(navyShare(shot) > 0.6);
+    QVERIFY(m_viewer.state() == QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(TestE2eWayland)
+#include "tst_e2e_wayland.moc"

@@ -1,0 +1,117 @@
+#include "Pixels.h"
+#include "XSession.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr int NavBar = 33;
+constexpr int SearchBar = 36;
+constexpr int HeadingBand = 129;
+
+// The document pane's white page text on navy fills the middle band once a link is followed.
+bool showsDocumentPage(const QImage &shot, QSize screen)
+{
+    const QRect band(screen.width() / 3, NavBar + HeadingBand, screen.width() / 3, 200);
+    return !shot.isNull() && navyShare(shot.copy(band)) > 0.6;
+}
+
+// A screenshot once the screen has stopped changing, for a pane with nothing moving on it.
+QImage settled(XSession &session)
+{
+    QImage shot = session.screenshot();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QThread::msleep(150);
+        QImage next = session.screenshot();
+        if (next == shot)
+            break;
+        shot = std::move(next);
+    }
+    return shot;
+}
+
+} // namespace
+
+// The real program on a bare X server, with no window manager and no one handing
+// it the keyboard: it must cover the screen and take the keyboard by itself.
+class TestE2eWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void coversTheScreenExactly_data();
+    void coversTheScreenExactly();
+    void plainLettersWorkFromTheStart();
+    void keysStayOnThePaneInFront();
+};
+
+void TestE2eWindow::coversTheScreenExactly_data()
+{
+    QTest::addColumn<QSize>("screen");
+    // Smaller than the designed 647 x 488 window.
+    QTest::newRow("640x480") << QSize(640, 480);
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+}
+
+void TestE2eWindow::coversTheScreenExactly()
+{
+    QFETCH(QSize, screen);
+    XSession session(QStringLiteral(VELMORA_BINARY), screen);
+    QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
+    QCOMPARE(session.windowGeometry(), QRect(QPoint(0, 0), screen));
+
+    const QImage shot = session.screenshot();
+    QCOMPARE(shot.size(), screen);
+    // The navigation bar's right bevel stands on the screen's last column, and the
+    // window's navy reaches the bottom-right corner.
+    const QRgb rightBevel = shot.pixel(screen.width() - 1, NavBar / 2);
+    QVERIFY2(!isNavy(rightBevel), qPrintable(QColor(rightBevel).name()));
+    QVERIFY(isNavy(shot.pixel(screen.width() - 1, screen.height() - 1)));
+    QVERIFY(isNavy(shot.pixel(screen.width() - 1, NavBar + 2)));
+    QVERIFY(session.isRunning());
+}
+
+void TestE2eWindow::plainLettersWorkFromTheStart()
+{
+    XSession session(QStringLiteral(VELMORA_BINARY), QSize(1024, 768));
+    QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
+    session.key(QStringLiteral("alt+a"));
+    session.key(QStringLiteral("u"));
+    QVERIFY2(session.waitForExit(5000), "a plain U in the grid did not end the program");
+    QCOMPARE(session.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(session.exitCode(), 0);
+}
+
+void TestE2eWindow::keysStayOnThePaneInFront()
+{
+    const QSize screen(1024, 768);
+    XSession session(QStringLiteral(VELMORA_BINARY), screen);
+    QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
+    const QRect grid(0, NavBar + SearchBar, screen.width(), screen.height() - NavBar - SearchBar);
+
+    session.key(QStringLiteral("alt+a"));
+    const QImage registerPane = settled(session);
+    QVERIFY(!registerPane.isNull());
+
+    // Principale, then the first document link.
+    session.key(QStringLiteral("alt+p"));
+    session.click(QPoint(screen.width() / 3 - 20, NavBar + HeadingBand + 24));
+    bool met = false;
+    session.waitForScreen([&](const QImage &s) { return showsDocumentPage(s, screen); }, 5000, &met);
+    QVERIFY2(met, "the link did not show its document");
+    const QImage page = settled(session);
+
+    // Down and Enter act on the page the user reads, not on the covered grid: the short
+    // page has nothing to scroll and Enter opens nothing.
+    session.key(QStringLiteral("Down"));
+    session.key(QStringLiteral("Return"));
+    QVERIFY2(settled(session) == page, "Down or Enter changed the screen");
+
+    // Back on the register pane, the grid is as it was left.
+    session.key(QStringLiteral("alt+a"));
+    QVERIFY2(settled(session).copy(grid) == registerPane.copy(grid), "the covered grid changed");
+    QVERIFY(session.isRunning());
+}
+
+QTEST_GUILESS_MAIN(TestE2eWindow)
+#include "tst_e2e_window.moc"
