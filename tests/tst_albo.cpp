@@ -405,18 +405,22 @@ void TestAlbo::ampersandIsALiteralCharacter()
     // "&" in register text is a character like any other, never a mnemonic marker:
     // "R&D" is drawn as wide as "RD" and an ampersand together.
     FormMaster->spbtnAlbo->click();
+    FormAlbo->ListaAlbo = RegisterLines::fromText("Matr.|Nome|Indirizzo Studio|E-Mail|Tel / Fax|Stato Prof/le|\r\n"
+                                                  "1|R&D|||||\r\n"
+                                                  "2|RD|||||\r\n"
+                                                  "3|X|||||");
+    FormAlbo->CaricaGriglia(0, {});
     Platform::StringGrid *grid = FormAlbo->GrigliaDati;
-    grid->setCurrentCell(3, 1); // keep the measured cell unselected
-    static const QByteArray withAmpersand = "R&D";
-    static const QByteArray without = "RD";
+    grid->setCurrentCell(3, 3); // keep the measured cells unselected
+    QCOMPARE(grid->cellText(1, 1), QStringLiteral("R&D"));
+    QCOMPARE(grid->cellText(1, 2), QStringLiteral("RD"));
     const QColor white = Platform::toQColor(Platform::clWindow);
-    auto inkWidth = [grid, &white](QByteArrayView text) {
-        grid->setCell(1, 5, text);
-        const auto [left, right] = inkColumns(grid->viewport()->grab().toImage(), grid->cellRect(1, 5), white);
+    auto inkWidth = [grid, &white](int row) {
+        const auto [left, right] = inkColumns(grid->viewport()->grab().toImage(), grid->cellRect(1, row), white);
         return right - left + 1;
     };
-    const int literal = inkWidth(withAmpersand);
-    const int plain = inkWidth(without);
+    const int literal = inkWidth(1);
+    const int plain = inkWidth(2);
     const int ampersand = QFontMetrics(grid->font()).horizontalAdvance(u'&');
     QVERIFY2(literal >= plain + ampersand - 1,
              qPrintable(QStringLiteral("R&D %1 px, RD %2 px, & %3 px").arg(literal).arg(plain).arg(ampersand)));

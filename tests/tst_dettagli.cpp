@@ -211,17 +211,19 @@ void TestDettagli::textStartsAtTheBoxEdge()
 void TestDettagli::ampersandIsALiteralCharacter()
 {
     // "&" in register text is a character like any other, never a mnemonic marker.
-    Platform::StringGrid *grid = FormAlbo->GrigliaDati;
-    static const QByteArray withAmpersand = "R&D";
-    static const QByteArray without = "RD";
-    auto inkWidth = [this, grid](QByteArrayView text) {
-        grid->setCell(1, grid->currentRow(), text);
+    FormAlbo->ListaAlbo = RegisterLines::fromText("Matr.|Nome|Indirizzo Studio|E-Mail|Tel / Fax|Stato Prof/le|\r\n"
+                                                  "1|R&D|||||\r\n"
+                                                  "2|RD|||||");
+    FormAlbo->CaricaGriglia(0, {});
+    auto inkWidth = [this](int row) {
+        FormAlbo->GrigliaDati->setCurrentCell(0, row);
         FormMaster->spbtnDettagli->click();
         return inkOf(box(1)).width();
     };
-    const int literal = inkWidth(withAmpersand);
+    const int literal = inkWidth(1);
     QCOMPARE(box(1)->text(), QStringLiteral("R&D"));
-    const int plain = inkWidth(without);
+    const int plain = inkWidth(2);
+    QCOMPARE(box(1)->text(), QStringLiteral("RD"));
     const int ampersand = QFontMetrics(box(1)->font()).horizontalAdvance(u'&');
     QVERIFY2(literal >= plain + ampersand - 1,
              qPrintable(QStringLiteral("R&D %1 px, RD %2 px, & %3 px").arg(literal).arg(plain).arg(ampersand)));

@@ -264,7 +264,7 @@ void TestMaster::accelerators_data()
     QTest::newRow("Alt+A from the home pane") << true << int(Qt::Key_A) << "spbtnPrincipale" << "FormAlbo";
     QTest::newRow("Alt+D") << true << int(Qt::Key_D) << "spbtnPrincipale" << "FormDettagli";
     QTest::newRow("Alt+P") << true << int(Qt::Key_P) << "spbtnAlbo" << "FormPrincipale";
-    QTest::newRow("plain A in the grid") << false << int(Qt::Key_A) << "spbtnDettagli" << "FormAlbo";
+    QTest::newRow("plain A on the details pane") << false << int(Qt::Key_A) << "spbtnDettagli" << "FormAlbo";
     QTest::newRow("plain D in the grid") << false << int(Qt::Key_D) << "spbtnAlbo" << "FormDettagli";
     QTest::newRow("plain P in the grid") << false << int(Qt::Key_P) << "spbtnAlbo" << "FormPrincipale";
 }
@@ -276,15 +276,17 @@ void TestMaster::accelerators()
     QFETCH(QString, from);
     QFETCH(QString, pane);
 
-    // The grid takes the focus with its pane and keeps it while a speed button, which
-    // never takes the focus, brings another pane to the front.
+    // The grid takes the focus with its pane; the details pane leaves it to the window
+    // itself. Neither takes typed characters.
     if (!alt)
         FormMaster->spbtnAlbo->click();
     FormMaster->findChild<Platform::SpeedButton *>(from)->click();
     auto *shown = FormMaster->findChild<QWidget *>(pane);
     QVERIFY(paneInFront() != shown);
-    if (!alt)
-        QVERIFY(FormAlbo->GrigliaDati->hasFocus());
+    if (!alt) {
+        QWidget *focused = from == QLatin1String("spbtnAlbo") ? static_cast<QWidget *>(FormAlbo->GrigliaDati) : FormMaster;
+        QCOMPARE(FormMaster->focusWidget(), focused);
+    }
     // The key goes where the window system delivers it: to the focused control.
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : FormMaster;
     QTest::keyClick(target, Qt::Key(key), alt ? Qt::AltModifier : Qt::NoModifier);
