@@ -1,5 +1,6 @@
 #include "controls/ScrollingText.h"
 
+#include "controls/EdgeColumns.h"
 #include "controls/FadeColor.h"
 
 #include <QEvent>
@@ -10,10 +11,6 @@
 
 #include <algorithm>
 #include <limits>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -312,21 +309,8 @@ void TScrollingText::ComposeFrame()
         const auto *strip = reinterpret_cast<const QRgb *>(TextBitmap.constScanLine(y));
         const auto *shown = reinterpret_cast<const QRgb *>(ShownBitmap.constScanLine(y));
         auto keyed = [&](int from, int to) {
-            int x = from;
-#ifdef __SSE2__
-            const __m128i keys = _mm_set1_epi32(int(key));
-            for (; x + 4 <= to; x += 4) {
-                const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(strip + (x - pos)));
-                const __m128i ramp = _mm_loadu_si128(reinterpret_cast<const __m128i *>(fade + x));
-                const __m128i isKey = _mm_cmpeq_epi32(pixels, keys);
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x),
-                                 _mm_or_si128(_mm_and_si128(isKey, ramp), _mm_andnot_si128(isKey, pixels)));
-            }
-#endif
-            for (; x < to; ++x) {
-                const QRgb pixel = strip[x - pos];
-                out[x] = pixel == key ? fade[x] : pixel;
-            }
+            if (from < to)
+                composeEdgeColumns(strip + (from - pos), fade + from, out + from, to - from, key);
         };
         auto plain = [&](int from, int to) {
             if (from < to)

@@ -66,6 +66,18 @@ QByteArray describe(QRgb pixel)
                         + describe((image).pixel((x), (y))))                                                     \
                  .constData())
 
+// A pixel and the colour expected there.
+struct Probe
+{
+    QPoint at;
+    QColor colour;
+};
+using Probes = QList<Probe>;
+
+#define VERIFY_PIXELS(image, probes)                                                                             \
+    for (const Probe &probe : (probes))                                                                          \
+    VERIFY_PIXEL(image, probe.at.x(), probe.at.y(), probe.colour)
+
 // The home pane's settings, with the quadrant picture as the background.
 struct HomeShow
 {
@@ -80,6 +92,15 @@ struct HomeShow
 
     QImage grab() { return show.grab().toImage(); }
 
+    // Starts the transition to the first picture and lets it take `frames` frames.
+    void startFirst(int frames)
+    {
+        show.setPicture(halves(PictureSize, FirstLeft, FirstRight));
+        show.start();
+        for (int i = 0; i < frames; ++i)
+            show.advance();
+    }
+
     // Where a frame pixel lands on the stretched control.
     static QPoint onControl(int x, int y)
     {
@@ -90,6 +111,8 @@ struct HomeShow
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Probe)
 
 class TestPictureShow : public QObject
 {
@@ -106,7 +129,9 @@ private slots:
     void frameRect();
     void composeFrame_data();
     void composeFrame();
+    void composeFrameFitsTheOldImage_data();
     void composeFrameFitsTheOldImage();
+    void composeFrameWithoutPictureIsNull();
 
     void shouldHaveDefaultValues();
     void settingsAreHeldToTheirRange();
@@ -114,8 +139,9 @@ private slots:
     void background();
     void framesWalkFromFourToHundredPercent();
     void stopFreezesAtTheReachedFrame();
-    void nextStartSlidesInOverTheStoppedFrame();
     void stopBeforeTheFirstFrameKeepsTheBackground();
+    void nextTransitionComesInOverTheShownFrame_data();
+    void nextTransitionComesInOverTheShownFrame();
     void stopWhenIdleDoesNothing();
     void startWithoutPictureDoesNothing();
     void startWhileRunningDoesNothing();
@@ -125,7 +151,6 @@ private slots:
     void receiverOfAFrameMayStop();
     void otherStylesSwapAtOnce();
     void unstretchedFrameStandsCentred();
-    void pictureOfAnotherSizeComesInOverTheShownFrame();
 };
 
 void TestPictureShow::transitionPercents_data()
@@ -268,20 +293,29 @@ void TestPictureShow::composeFrame()
         QCOMPARE(frame, old);
 }
 
+void TestPictureShow::composeFrameFitsTheOldImage_data()
+{
+    QTest::addColumn<QImage>("old");
+    QTest::addColumn<Probes>("probes");
+
+    QTest::newRow("smaller old image, scaled up")
+        << quadrants(QSize(100, 50)) << Probes{{{200, 20}, BgTopRight}, {{150, 180}, BgBottomLeft}};
+    QTest::newRow("no old image: black beside the band")
+        << QImage() << Probes{{{10, 10}, FirstLeft}, {{300, 100}, QColor(Qt::black)}};
+}
+
 void TestPictureShow::composeFrameFitsTheOldImage()
 {
-    const QImage picture = halves(PictureSize, FirstLeft, FirstRight);
+    QFETCH(QImage, old);
+    QFETCH(Probes, probes);
 
-    const QImage fromSmaller = Platform::composeFrame(quadrants(QSize(100, 50)), picture, 40);
-    QCOMPARE(fromSmaller.size(), PictureSize);
-    VERIFY_PIXEL(fromSmaller, 200, 20, BgTopRight);
-    VERIFY_PIXEL(fromSmaller, 150, 180, BgBottomLeft);
+    const QImage frame = Platform::composeFrame(old, halves(PictureSize, FirstLeft, FirstRight), 40);
+    QCOMPARE(frame.size(), PictureSize);
+    VERIFY_PIXELS(frame, probes);
+}
 
-    const QImage fromNothing = Platform::composeFrame(QImage(), picture, 40);
-    QCOMPARE(fromNothing.size(), PictureSize);
-    VERIFY_PIXEL(fromNothing, 10, 10, FirstLeft);
-    VERIFY_PIXEL(fromNothing, 300, 100, QColor(Qt::black));
-
+void TestPictureShow::composeFrameWithoutPictureIsNull()
+{
     QVERIFY(Platform::composeFrame(quadrants(PictureSize), QImage(), 40).isNull());
 }
 
@@ -397,12 +431,9 @@ void TestPictureShow::framesWalkFromFourToHundredPercent()
 void TestPictureShow::stopFreezesAtTheReachedFrame()
 {
     HomeShow home;
-    home.show.setPicture(halves(PictureSize, FirstLeft, FirstRight));
     QSignalSpy frames(&home.show, &PictureShow::frameShown);
     QSignalSpy finished(&home.show, &PictureShow::finished);
-    home.show.start();
-    for (int i = 0; i < 10; ++i)
-        home.show.advance();
+    home.startFirst(10);
 
     home.show.stop();
     QVERIFY(!home.show.isRunning());
@@ -413,18 +444,13 @@ void TestPictureShow::stopFreezesAtTheReachedFrame()
     // The control shows the 40 percent frame stretched: the squeezed picture in
     // the band of 140 of 350 columns, the background beside it.
     const QImage shown = home.grab();
-    struct Probe
-    {
-        QPoint inFrame;
-        QColor colour;
-    };
-    const Probe probes[] = {{{10, 20}, FirstLeft},
-                            {{120, 180}, FirstRight},
-                            {{160, 20}, BgTopLeft},
-                            {{250, 20}, BgTopRight},
-                            {{250, 180}, BgBottomRight}};
-    for (const Probe &probe : probes) {
-        const QPoint at = HomeShow::onControl(probe.inFrame.x(), probe.inFrame.y());
+    const Probes inFrame{{{10, 20}, FirstLeft},
+                         {{120, 180}, FirstRight},
+                         {{160, 20}, BgTopLeft},
+                         {{250, 20}, BgTopRight},
+                         {{250, 180}, BgBottomRight}};
+    for (const Probe &probe : inFrame) {
+        const QPoint at = HomeShow::onControl(probe.at.x(), probe.at.y());
         VERIFY_PIXEL(shown, at.x(), at.y(), probe.colour);
     }
 
@@ -435,58 +461,73 @@ void TestPictureShow::stopFreezesAtTheReachedFrame()
     QCOMPARE(home.show.currentFrame(), reached);
     QCOMPARE(home.grab(), shown);
 }
-
-void TestPictureShow::nextStartSlidesInOverTheStoppedFrame()
-{
-    HomeShow home;
-    home.show.setPicture(halves(PictureSize, FirstLeft, FirstRight));
-    home.show.start();
-    for (int i = 0; i < 10; ++i)
-        home.show.advance();
-    home.show.stop();
-
-    home.show.setPicture(halves(PictureSize, SecondLeft, SecondRight));
-    home.show.start();
-    home.show.advance();
-
-    // 14 columns of the second picture, then what the 40 percent frame showed.
-    const QImage frame = home.show.currentFrame();
-    QCOMPARE(home.show.framePercent(), 4);
-    VERIFY_PIXEL(frame, 0, 100, SecondLeft);
-    VERIFY_PIXEL(frame, 13, 100, SecondRight);
-    VERIFY_PIXEL(frame, 14, 100, FirstLeft);
-    VERIFY_PIXEL(frame, 60, 20, FirstLeft);
-    VERIFY_PIXEL(frame, 80, 20, FirstRight);
-    VERIFY_PIXEL(frame, 139, 20, FirstRight);
-    VERIFY_PIXEL(frame, 140, 20, BgTopLeft);
-    VERIFY_PIXEL(frame, 200, 180, BgBottomRight);
-}
-
 void TestPictureShow::stopBeforeTheFirstFrameKeepsTheBackground()
 {
     HomeShow home;
     const QImage background = home.grab();
-    home.show.setPicture(halves(PictureSize, FirstLeft, FirstRight));
     QSignalSpy finished(&home.show, &PictureShow::finished);
 
-    home.show.start();
+    home.startFirst(0);
     home.show.stop();
     QCOMPARE(finished.count(), 1);
     QVERIFY(home.show.currentFrame().isNull());
     QCOMPARE(home.grab(), background);
-
-    // The next transition starts over the background, scaled to the picture's size.
-    home.show.start();
-    home.show.advance();
-    const QImage frame = home.show.currentFrame();
-    VERIFY_PIXEL(frame, 5, 5, FirstLeft);
-    VERIFY_PIXEL(frame, 20, 5, BgTopLeft);
-    VERIFY_PIXEL(frame, 170, 95, BgTopLeft);
-    VERIFY_PIXEL(frame, 180, 105, BgBottomRight);
-    VERIFY_PIXEL(frame, 349, 0, BgTopRight);
-    VERIFY_PIXEL(frame, 20, 199, BgBottomLeft);
 }
 
+void TestPictureShow::nextTransitionComesInOverTheShownFrame_data()
+{
+    QTest::addColumn<int>("firstFrames");
+    QTest::addColumn<QImage>("next");
+    QTest::addColumn<int>("nextFrames");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<Probes>("inFrame");
+    QTest::addColumn<Probes>("onControl");
+
+    // 14 columns of the second picture, then what the 40 percent frame showed.
+    QTest::newRow("after a stop at 40 percent")
+        << 10 << halves(PictureSize, SecondLeft, SecondRight) << 1 << 4
+        << Probes{{{0, 100}, SecondLeft},  {{13, 100}, SecondRight}, {{14, 100}, FirstLeft},
+                  {{60, 20}, FirstLeft},   {{80, 20}, FirstRight},   {{139, 20}, FirstRight},
+                  {{140, 20}, BgTopLeft},  {{200, 180}, BgBottomRight}}
+        << Probes{};
+    // The background, scaled to the picture's size, beside the band.
+    QTest::newRow("after a stop before the first frame")
+        << 0 << halves(PictureSize, FirstLeft, FirstRight) << 1 << 4
+        << Probes{{{5, 5}, FirstLeft},      {{20, 5}, BgTopLeft},  {{170, 95}, BgTopLeft},
+                  {{180, 105}, BgBottomRight}, {{349, 0}, BgTopRight}, {{20, 199}, BgBottomLeft}}
+        << Probes{};
+    // A frame of the new picture's size, still stretched over the whole control.
+    QTest::newRow("a smaller picture after a whole transition")
+        << 26 << halves(QSize(100, 50), SecondLeft, SecondRight) << 10 << 40
+        << Probes{{{5, 25}, SecondLeft}, {{35, 25}, SecondRight}, {{45, 25}, FirstLeft}, {{90, 25}, FirstRight}}
+        << Probes{{{5, 5}, SecondLeft}, {{330, 245}, FirstRight}};
+}
+
+void TestPictureShow::nextTransitionComesInOverTheShownFrame()
+{
+    QFETCH(int, firstFrames);
+    QFETCH(QImage, next);
+    QFETCH(int, nextFrames);
+    QFETCH(int, percent);
+    QFETCH(Probes, inFrame);
+    QFETCH(Probes, onControl);
+
+    HomeShow home;
+    home.startFirst(firstFrames);
+    home.show.stop();
+
+    home.show.setPicture(next);
+    home.show.start();
+    for (int i = 0; i < nextFrames; ++i)
+        home.show.advance();
+
+    const QImage frame = home.show.currentFrame();
+    QCOMPARE(frame.size(), next.size());
+    QCOMPARE(home.show.framePercent(), percent);
+    VERIFY_PIXELS(frame, inFrame);
+    const QImage shown = home.grab();
+    VERIFY_PIXELS(shown, onControl);
+}
 void TestPictureShow::stopWhenIdleDoesNothing()
 {
     HomeShow home;
@@ -494,16 +535,12 @@ void TestPictureShow::stopWhenIdleDoesNothing()
     home.show.stop();
     QCOMPARE(finished.count(), 0);
 
-    home.show.setPicture(halves(PictureSize, FirstLeft, FirstRight));
-    home.show.start();
-    for (int i = 0; i < 26; ++i)
-        home.show.advance();
+    home.startFirst(26);
     QCOMPARE(finished.count(), 1);
     home.show.stop();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(home.show.currentFrame(), home.show.picture());
 }
-
 void TestPictureShow::startWithoutPictureDoesNothing()
 {
     HomeShow home;
@@ -521,11 +558,8 @@ void TestPictureShow::startWithoutPictureDoesNothing()
 void TestPictureShow::startWhileRunningDoesNothing()
 {
     HomeShow home;
-    home.show.setPicture(halves(PictureSize, FirstLeft, FirstRight));
     QSignalSpy frames(&home.show, &PictureShow::frameShown);
-    home.show.start();
-    for (int i = 0; i < 3; ++i)
-        home.show.advance();
+    home.startFirst(3);
 
     home.show.setPicture(halves(PictureSize, SecondLeft, SecondRight));
     home.show.start();
@@ -537,7 +571,6 @@ void TestPictureShow::startWhileRunningDoesNothing()
     VERIFY_PIXEL(home.show.currentFrame(), 0, 100, FirstLeft);
     VERIFY_PIXEL(home.show.currentFrame(), 55, 100, FirstRight);
 }
-
 void TestPictureShow::settingThePictureChangesNothingShown()
 {
     HomeShow home;
@@ -546,9 +579,7 @@ void TestPictureShow::settingThePictureChangesNothingShown()
     QCOMPARE(home.grab(), background);
     QVERIFY(home.show.currentFrame().isNull());
 
-    home.show.start();
-    for (int i = 0; i < 26; ++i)
-        home.show.advance();
+    home.startFirst(26);
     const QImage first = home.grab();
     home.show.setPicture(QPixmap::fromImage(halves(PictureSize, SecondLeft, SecondRight)));
     QCOMPARE(home.grab(), first);
@@ -626,44 +657,15 @@ void TestPictureShow::unstretchedFrameStandsCentred()
     home.show.resize(450, 300);
     home.show.setStretch(false);
     home.show.setBgMode(PictureShow::bmNone);
-    home.show.setPicture(halves(PictureSize, FirstLeft, FirstRight));
-    home.show.start();
-    for (int i = 0; i < 25; ++i)
-        home.show.advance();
+    home.startFirst(25);
 
     const QImage shown = home.grab();
-    VERIFY_PIXEL(shown, 49, 150, Navy);
-    VERIFY_PIXEL(shown, 50, 150, FirstLeft);
-    VERIFY_PIXEL(shown, 399, 150, FirstRight);
-    VERIFY_PIXEL(shown, 400, 150, Navy);
-    VERIFY_PIXEL(shown, 225, 49, Navy);
-    VERIFY_PIXEL(shown, 225, 250, Navy);
+    VERIFY_PIXELS(shown, (Probes{{{49, 150}, Navy},
+                                 {{50, 150}, FirstLeft},
+                                 {{399, 150}, FirstRight},
+                                 {{400, 150}, Navy},
+                                 {{225, 49}, Navy},
+                                 {{225, 250}, Navy}}));
 }
-
-void TestPictureShow::pictureOfAnotherSizeComesInOverTheShownFrame()
-{
-    HomeShow home;
-    home.show.setPicture(halves(PictureSize, FirstLeft, FirstRight));
-    home.show.start();
-    for (int i = 0; i < 26; ++i)
-        home.show.advance();
-
-    home.show.setPicture(halves(QSize(100, 50), SecondLeft, SecondRight));
-    home.show.start();
-    for (int i = 0; i < 10; ++i)
-        home.show.advance();
-    const QImage frame = home.show.currentFrame();
-    QCOMPARE(frame.size(), QSize(100, 50));
-    VERIFY_PIXEL(frame, 5, 25, SecondLeft);
-    VERIFY_PIXEL(frame, 35, 25, SecondRight);
-    VERIFY_PIXEL(frame, 45, 25, FirstLeft);
-    VERIFY_PIXEL(frame, 90, 25, FirstRight);
-
-    // Still stretched over the whole control.
-    const QImage shown = home.grab();
-    VERIFY_PIXEL(shown, 5, 5, SecondLeft);
-    VERIFY_PIXEL(shown, 330, 245, FirstRight);
-}
-
 QTEST_MAIN(TestPictureShow)
 #include "tst_pictureshow.moc"
