@@ -36,6 +36,9 @@ void destroy(std::unique_ptr<Form> &form, Form *&global)
 Velmora::Velmora()
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
+    // A Wayland compositor ties the window to its desktop entry, and so to its icon and
+    // name in docks and task switchers, through this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     Platform::installFontSubstitutions();
     Platform::installAccessibility();
     installScrollingTextAccessibility();
