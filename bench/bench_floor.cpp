@@ -17,6 +17,7 @@
 // the floor.
 
 #include "Floors.h"
+#include "ResidentMemory.h"
 #include "SyntheticRegister.h"
 
 #include "controls/ScrollingText.h"
@@ -298,15 +299,6 @@ double cpuSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return double(fields.value(1).toLongLong()) * double(sysconf(_SC_PAGESIZE));
-}
-
 constexpr double MiB = 1024.0 * 1024.0;
 
 // The application of a child process, which takes no arguments of its own.
@@ -440,7 +432,7 @@ int steadyChild(bool home, int seconds)
         wall.start();
         QTimer::singleShot(seconds * 1000, [&] {
             const double cpuPerSecond = (cpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
-            std::printf("%.6f %.3f\n", cpuPerSecond, residentBytes() / MiB);
+            std::printf("%.6f %.3f\n", cpuPerSecond, double(residentBytes()) / MiB);
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
@@ -558,7 +550,7 @@ int memoryChild(const QByteArray &kind)
 {
     ChildApplication child;
     auto report = [] {
-        std::printf("%.0f\n", residentBytes());
+        std::printf("%lld\n", qlonglong(residentBytes()));
         std::fflush(stdout);
         QCoreApplication::exit(0);
     };

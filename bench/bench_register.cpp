@@ -1,3 +1,4 @@
+#include "ResidentMemory.h"
 #include "SyntheticRegister.h"
 
 #include "platform/StringGrid.h"
@@ -5,28 +6,12 @@
 #include "shell/Velmora.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
-
-namespace {
-
-// Resident memory of this process in bytes.
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLongLong() * qint64(sysconf(_SC_PAGESIZE));
-}
-
-} // namespace
 
 // Loading and searching a national-size register in the real register pane.
 class BenchRegister : public QObject
@@ -36,6 +21,7 @@ class BenchRegister : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void memoryBeyondAnEmptyRegister(); // first, before the timings leave memory behind
     void loadAndFirstFill_data();
     void loadAndFirstFill();
@@ -55,6 +41,14 @@ void BenchRegister::initTestCase()
 void BenchRegister::cleanupTestCase()
 {
     m_velmora.reset();
+}
+
+// Each benchmark's register lies in its own local bytes, which end with it: the grid
+// and the lines must not outlive them.
+void BenchRegister::cleanup()
+{
+    FormAlbo->ListaAlbo = {};
+    FormAlbo->CaricaGriglia(0, {});
 }
 
 void BenchRegister::sizes()

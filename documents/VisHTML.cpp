@@ -78,9 +78,7 @@ void TFormHTML::HTMLHotSpotClick(QObject *, const QString &SRC, bool &Handled)
     }
     // The name is resolved once, and the desktop gets exactly the file that passed the
     // check, by its canonical path, provided it is still that file when handed over.
-    const std::optional<Documents::CheckedDocument> checked
-        = Documents::findDocument(localDocumentList(), Documents::programFolder(), NomeDocumento(upper));
-    if (checked) {
+    if (const std::optional<Documents::CheckedDocument> checked = DocumentoValido(NomeDocumento(upper))) {
         if (m_beforeHandOver)
             m_beforeHandOver(checked->path);
         if (Documents::isUnchanged(*checked))
@@ -94,9 +92,9 @@ QString TFormHTML::NomeDocumento(const QString &Link) const
     return Documents::documentName(Link);
 }
 
-bool TFormHTML::DocumentoValido(const QString &Name) const
+std::optional<Documents::CheckedDocument> TFormHTML::DocumentoValido(const QString &Name) const
 {
-    return Documents::findDocument(localDocumentList(), Documents::programFolder(), Name).has_value();
+    return Documents::findDocument(localDocumentList(), Documents::programFolder(), Name);
 }
 
 bool LoadDocument(const QString &resourceName)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "documents/LocalDocuments.h"
+
 #include "platform/Form.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace Platform {
 class HtmlViewer;
@@ -32,8 +35,9 @@ public:
     void HTMLHotSpotClick(QObject *Sender, const QString &SRC, bool &Handled);
     // The document name a link carries: the text after its last "/".
     QString NomeDocumento(const QString &Link) const;
-    // Whether Name is a listed local document present with its listed size.
-    bool DocumentoValido(const QString &Name) const;
+    // Name as a listed local document present with its listed size: the file that
+    // passed the check, or nothing.
+    std::optional<Documents::CheckedDocument> DocumentoValido(const QString &Name) const;
 
     // Runs between a document's check and its hand-over to the desktop, with the
     // checked path: lets a test change the folder at the worst moment.

@@ -29,7 +29,6 @@ public:
 
     // The control that takes the focus when the pane comes to the front.
     void setFrontControl(QWidget *control) { m_frontControl = control; }
-    QWidget *frontControl() const { return m_frontControl; }
 
 private:
     QWidget *m_frontControl = nullptr;

@@ -25,9 +25,10 @@ void TextLabel::setKind(Kind kind)
 void TextLabel::setCaption(const QString &caption)
 {
     m_caption = caption;
-    // QLabel's own text only names the buddy for readers; without its ampersand it
-    // makes no shortcut.
-    setText(withoutMnemonic(caption));
+    // QLabel's own text only names the buddy for readers. A QLabel with a buddy takes
+    // a lone "&" as a mnemonic, so every ampersand left is doubled: it makes no
+    // shortcut, and readers still hear one "&".
+    setText(withoutMnemonic(caption).replace(u'&', QStringLiteral("&&")));
     update();
 }
 

@@ -13,7 +13,7 @@ namespace Platform {
 //
 // It is a QLabel only so that the control it names is labelled by it for screen
 // readers (the buddy). It draws its caption itself; QLabel's text holds the caption
-// as it reads, without the ampersand, so QLabel adds no shortcut of its own.
+// as it reads, every ampersand doubled, so QLabel adds no shortcut of its own.
 class TextLabel final : public QLabel, public AcceleratorTarget
 {
     Q_OBJECT

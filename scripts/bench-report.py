@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes docs/performance.md and the growth plot from the RESULT lines that
-build/bench/bench_floor printed in one or more runs of scripts/bench.
+build-bench/bench/bench_floor printed in one or more runs of scripts/bench.
 
     bench-report.py --machine machine.txt --out performance.md --plot growth.svg run1.txt [run2.txt ...]
 
@@ -411,7 +411,7 @@ def main():
         md.append("None in these runs.")
     md += ["", "## Running it", "",
            "    scripts/bench        # builds, measures twice, rewrites this page and the plot", "",
-           "Single figures: `build/bench/bench_floor register [members...]`, `frames`, `startup [runs]`, "
+           "Single figures: `build-bench/bench/bench_floor register [members...]`, `frames`, `startup [runs]`, "
            "`steady [runs] [seconds]`, `memory [runs]` (start-up, steady and memory need an X display; "
            "memory needs the build option `-DVELMORA_BENCH_REGISTERS=ON`, which `scripts/bench` sets). The Qt Test benchmarks "
            "`bench_register`, `bench_scrollingtext` and `bench_pictureshow` time the same code without floors."]

@@ -33,6 +33,7 @@ private slots:
     void controlsAsAReaderFindsThem();
     void labelsNameTheirControls_data();
     void labelsNameTheirControls();
+    void literalAmpersandInACaptionMakesNoShortcut();
     void gridIsATableWithColumnHeaders();
     void cellObjectsAreMadeWhenAskedAndReleasedOnRebuild();
     void movingTheCurrentCellReportsItOnce_data();
@@ -183,6 +184,27 @@ void TestAccessibility::labelsNameTheirControls()
 
     const auto labelFor = labelIface->relations(QAccessible::Labelled);
     QVERIFY(std::any_of(labelFor.begin(), labelFor.end(), [&](const auto &relation) { return relation.first == controlIface; }));
+}
+
+void TestAccessibility::literalAmpersandInACaptionMakesNoShortcut()
+{
+    // "&&" in a caption is a plain "&": the label neither grabs Alt with the character
+    // after it nor reads it twice.
+    QWidget window;
+    auto *label = new Platform::TextLabel(&window);
+    auto *named = new QLineEdit(&window);
+    auto *other = new QLineEdit(&window);
+    label->setCaption(QStringLiteral("Nord && Sud"));
+    label->setFocusControl(named);
+    named->move(0, 30);
+    other->move(0, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QTest::keyClick(other, Qt::Key_Space, Qt::AltModifier);
+    QVERIFY(other->hasFocus());
+    QCOMPARE(ifaceOf(label)->text(QAccessible::Name), QStringLiteral("Nord & Sud"));
 }
 
 void TestAccessibility::gridIsATableWithColumnHeaders()

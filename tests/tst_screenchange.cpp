@@ -38,7 +38,7 @@ QJsonObject oneScreen(const QRect &geometry)
 void setScreens(const QJsonObject &configuration)
 {
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-    auto setConfiguration = reinterpret_cast<void (*)(QJsonObject, QPlatformNativeInterface *)>(
+    auto setConfiguration = reinterpret_cast<void (*)(const QJsonObject &, QPlatformNativeInterface *)>(
         native->nativeResourceForIntegration("setConfiguration"));
     QVERIFY(setConfiguration);
     setConfiguration(configuration, native);
