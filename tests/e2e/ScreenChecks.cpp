@@ -1,7 +1,5 @@
 #include "ScreenChecks.h"
 
-#include <QRect>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -73,6 +71,22 @@ QString centredTextProblem(const Ink &ink, int width, int minimum, const char *w
 }
 
 } // namespace
+
+bool isNavy(QRgb c)
+{
+    return qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) > 100 && qBlue(c) < 140;
+}
+
+double navyShare(const QImage &crop)
+{
+    if (crop.isNull())
+        return 0.0;
+    qint64 navy = 0;
+    for (int y = 0; y < crop.height(); ++y)
+        for (int x = 0; x < crop.width(); ++x)
+            navy += isNavy(crop.pixel(x, y));
+    return double(navy) / (double(crop.width()) * crop.height());
+}
 
 QString headingProblem(const QImage &shot)
 {

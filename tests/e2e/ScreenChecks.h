@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QRgb>
+#include <QSize>
 #include <QString>
+
+#include <cmath>
 
 // What the viewer's screens must show, checked on screenshots of a 24-bit display:
 // the colours and places the design gives, never a picture saved from a run.
@@ -10,8 +15,29 @@ namespace ScreenChecks {
 
 inline constexpr QRgb Navy = 0xFF000078; // the program's background, 7864320
 inline constexpr int NavBar = 33;
+inline constexpr int SearchBar = 36; // the register pane's, below the navigation bar
 inline constexpr int HeadingBand = 129;
 inline constexpr int HeadingLabel = 93; // the order's name; "ALBO 2005" below it
+inline constexpr int MiddleBand = 253; // the home pane's show and links, below the heading
+
+// Where the credits ticker runs on a screen of the given size.
+inline QRect tickerBand(QSize screen)
+{
+    return QRect(15, screen.height() - 50, screen.width() - 30, 19);
+}
+
+// The middle of the navigation bar's "Principale" button on a screen this wide.
+inline QPoint principaleButton(int screenWidth)
+{
+    return QPoint(int(std::lround(324.0 * screenWidth / 647)) - 151 + 37, 16);
+}
+
+// Whether c is the navy background, with some slack for screenshots that pass
+// through a compositor's conversions.
+bool isNavy(QRgb c);
+
+// Share of navy pixels in a crop, 0 to 1; 0 for a missing one.
+double navyShare(const QImage &crop);
 
 // Empty when the home pane's heading stands in its band: white text blended only
 // into the navy, the order's name and "ALBO 2005" each centred; otherwise what is

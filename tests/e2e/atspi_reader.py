@@ -3,7 +3,11 @@
 
     atspi_reader.py dump PID          what the program shows a reader
     atspi_reader.py press PID NAME    invokes the press action of the link named NAME
-    atspi_reader.py listen PID SECONDS   prints "ready", then what took the focus
+    atspi_reader.py listen PID COUNT ROLE
+        prints "ready", then a JSON line for each focus change it hears; after a line
+        "go" on its input it answers "going" and records instead, and once it has
+        recorded COUNT focus changes to objects of role ROLE (or after a minute) it
+        prints what it recorded
 """
 import json
 import sys
@@ -80,7 +84,7 @@ def dump(app):
             entry = {"name": obj.name, "showing": showing(obj),
                      "actions": [action.getName(i).lower() for i in range(action.nActions)]}
             (result.setdefault("page_links", []) if in_page else result["links"]).append(entry)
-        if role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and obj.name and obj.childCount >= 0 \
+        if role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and obj.name \
                 and obj.getState().contains(pyatspi.STATE_MULTI_LINE):
             text = obj.queryText()
             result["pages"].append({"name": obj.name, "showing": showing(obj),
@@ -114,18 +118,39 @@ def press(app, name):
     raise SystemExit(f"the link {name!r} has no press action")
 
 
-def listen(app, seconds):
-    heard = []
+def listen(app, count, role, cap_seconds=60):
+    recorded = []
+    going = False
+
+    def stop():
+        pyatspi.Registry.stop()
+        return False
 
     def on_focus(event):
-        if event.detail1 == 1:
-            heard.append({"role": event.source.getRoleName(), "name": event.source.name})
+        if event.detail1 != 1:
+            return
+        entry = {"role": event.source.getRoleName(), "name": event.source.name}
+        if not going:
+            print(json.dumps(entry), flush=True)
+            return
+        recorded.append(entry)
+        if sum(1 for e in recorded if e["role"] == role) >= count:
+            stop()
+
+    def on_input(source, condition):
+        nonlocal going
+        line = sys.stdin.readline()
+        if line.strip() == "go":
+            going = True
+            print("going", flush=True)
+        return bool(line)  # watched until the end of the input
 
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
+    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_input)
+    GLib.timeout_add(int(cap_seconds * 1000), stop)
     GLib.idle_add(lambda: print("ready", flush=True) and False)
     pyatspi.Registry.start()
-    return heard
+    return recorded
 
 
 def main():
@@ -134,7 +159,7 @@ def main():
     if command == "dump":
         print(json.dumps(dump(app)))
     elif command == "listen":
-        print(json.dumps(listen(app, float(sys.argv[3]))))
+        print(json.dumps(listen(app, int(sys.argv[3]), sys.argv[4])))
     elif command == "press":
         print(json.dumps(press(app, sys.argv[3])))
     else:

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -53,9 +54,14 @@ private:
     // Waits until the reader's answer satisfies done, for up to ReaderTimeoutMs.
     template<typename Done>
     QJsonObject readUntil(Done done);
-    // What took the focus, as a reader listening to focus changes heard it, while act ran.
+    // What took the focus, as a reader listening to focus changes heard it, while act
+    // ran, up to the count-th focus change to an object of role `role`. Before act, the
+    // probe keys go until the reader hears a focus change, so the program is known to
+    // report to it; then the closing keys, which move the focus to an object named
+    // closingName and back, so that no probe's focus change is still on its way.
     template<typename Act>
-    QJsonArray hear(Act act);
+    QJsonArray hear(const QStringList &probe, const QStringList &closing, const QString &closingName,
+                    const QString &role, int count, Act act);
 
     QProcess m_accessibilityBus;
     std::unique_ptr<XSession> m_session;
@@ -135,29 +141,60 @@ QJsonObject TestE2eAccessibility::readUntil(Done done)
 }
 
 template<typename Act>
-QJsonArray TestE2eAccessibility::hear(Act act)
+QJsonArray TestE2eAccessibility::hear(const QStringList &probe, const QStringList &closing, const QString &closingName,
+                                      const QString &role, int count, Act act)
 {
     QProcess reader;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_session->display());
     reader.setProcessEnvironment(environment);
     reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(VELMORA_ATSPI_READER), QStringLiteral("listen"),
-                                                      QString::number(m_session->viewerPid()), QStringLiteral("5")});
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(VELMORA_ATSPI_READER), QStringLiteral("listen"), QString::number(m_session->viewerPid()),
+                  QString::number(count), role});
+    const auto end = qScopeGuard([&reader] { XSession::end(reader); });
     QElapsedTimer clock;
     clock.start();
-    while (!reader.canReadLine() && clock.elapsed() < ReaderTimeoutMs && reader.state() != QProcess::NotRunning)
-        reader.waitForReadyRead(200);
-    if (reader.readLine().trimmed() != "ready")
+    // The reader's next line, waiting up to waitMs for it; null when none came.
+    auto nextLine = [&](int waitMs) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!reader.canReadLine() && waited.elapsed() < waitMs && clock.elapsed() < ReaderTimeoutMs
+               && reader.state() != QProcess::NotRunning)
+            reader.waitForReadyRead(100);
+        return reader.canReadLine() ? reader.readLine().trimmed() : QByteArray();
+    };
+    auto named = [](const QByteArray &line) {
+        return QJsonDocument::fromJson(line).object().value(QStringLiteral("name")).toString();
+    };
+    if (nextLine(ReaderTimeoutMs) != "ready")
         return {};
-    QThread::msleep(1000); // the program learns of the new listener over the bus
-    act();
-    if (!reader.waitForFinished(ReaderTimeoutMs)) {
-        reader.kill();
-        reader.waitForFinished();
-        return {};
+
+    // The program learns of the new listener over the bus, at a time no event marks.
+    bool reported = false;
+    while (!reported && clock.elapsed() < ReaderTimeoutMs) {
+        for (const QString &key : probe)
+            m_session->key(key);
+        reported = !nextLine(1000).isEmpty();
     }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+    if (!reported)
+        return {};
+    for (const QString &key : closing)
+        m_session->key(key);
+    QByteArray line;
+    while (!(line = nextLine(ReaderTimeoutMs)).isEmpty() && named(line) != closingName) {
+    }
+    if (line.isEmpty() || nextLine(ReaderTimeoutMs).isEmpty()) // the focus coming back
+        return {};
+    reader.write("go\n");
+    if (nextLine(ReaderTimeoutMs) != "going")
+        return {};
+
+    act();
+    if (!reader.waitForFinished(ReaderTimeoutMs))
+        return {};
+    const QList<QByteArray> rest = reader.readAllStandardOutput().trimmed().split('\n');
+    return QJsonDocument::fromJson(rest.last()).array();
 }
 
 void TestE2eAccessibility::windowAndLinksAreNamed()
@@ -242,20 +279,24 @@ void TestE2eAccessibility::tableBeforeAndAfterASearch()
 
 void TestE2eAccessibility::readerHearsTheCurrentCell()
 {
-    // Moves in the grid, then the same search again (Alt+C) with the grid focused.
-    const QJsonArray heard = hear([this] {
+    // The grid holds GRECO ANDREA and COSTA ANDREA, the first row's first cell current.
+    // Probes that end where they began: along the first row and back.
+    const QStringList probe {QStringLiteral("End"), QStringLiteral("Home")};
+    const QStringList closing {QStringLiteral("Right"), QStringLiteral("Left")};
+    // Moves in the grid, then the same search again (Alt+C) with the grid focused, and
+    // Left last: any focus change the search added shows before it.
+    const QJsonArray heard = hear(probe, closing, QStringLiteral("GRECO ANDREA"), QStringLiteral("table cell"), 4, [this] {
         m_session->key(QStringLiteral("Down"));
-        QThread::msleep(300);
         m_session->key(QStringLiteral("Right"));
-        QThread::msleep(300);
         m_session->key(QStringLiteral("alt+c"));
+        m_session->key(QStringLiteral("Left"));
     });
     QStringList cells;
     for (const QJsonValue &event : heard) {
         if (event.toObject().value(QStringLiteral("role")).toString() == QStringLiteral("table cell"))
             cells << event.toObject().value(QStringLiteral("name")).toString();
     }
-    QCOMPARE(cells, QStringList({"15", "COSTA ANDREA", "COSTA ANDREA"}));
+    QCOMPARE(cells, QStringList({"15", "COSTA ANDREA", "COSTA ANDREA", "15"}));
 }
 
 void TestE2eAccessibility::detailsValuesAreLabelled()

@@ -1,7 +1,9 @@
+#include "ScreenChecks.h"
 #include "XSession.h"
 
 #include "../FileFixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -13,10 +15,11 @@
 
 namespace {
 
+using ScreenChecks::HeadingBand;
+using ScreenChecks::MiddleBand;
+using ScreenChecks::NavBar;
+
 constexpr QSize Screen(1024, 768);
-constexpr int NavBar = 33;
-constexpr int HeadingBand = 129;
-constexpr int MiddleBand = 253;
 constexpr qint64 ListedSize = 584061; // "nuovatar.pdf=584061" in the local document list
 
 // The demonstration pages link only to the producer's address, which names no
@@ -76,16 +79,22 @@ QRect linkBox(const QImage &shot)
 bool showsDocumentPage(const QImage &shot)
 {
     const QRect band(Screen.width() / 3, NavBar + HeadingBand, Screen.width() / 3, MiddleBand);
-    if (shot.size() != Screen)
-        return false;
-    qint64 navy = 0;
-    for (int y = band.top(); y <= band.bottom(); ++y) {
-        for (int x = band.left(); x <= band.right(); ++x) {
-            const QRgb c = shot.pixel(x, y);
-            navy += qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) > 100 && qBlue(c) < 140;
-        }
+    return shot.size() == Screen && ScreenChecks::navyShare(shot.copy(band)) > 0.6 && linkBox(shot).width() > 20;
+}
+
+// Whether a process runs with `script` in its command line: the program starts the
+// opener detached, so only /proc knows of it. A zombie's command line is empty.
+bool scriptRuns(const QByteArray &script)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        entry.toLongLong(&isPid);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (isPid && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(script))
+            return true;
     }
-    return navy > qint64(band.width()) * band.height() * 6 / 10 && linkBox(shot).width() > 20;
+    return false;
 }
 
 } // namespace
@@ -184,7 +193,18 @@ void TestE2eDocuments::opensTheCheckedFile()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     QVERIFY2(QTest::qWaitFor([&] { return opened().endsWith('\n'); }, 10000), "nothing reached the opener");
-    QTest::qWait(500); // a second hand-over would show by now
+    // Any second hand-over comes from the click's own events. The pointer moved over
+    // "Principale" after them frames the button once they are handled, and every
+    // opener they started has been started by then; once none of those runs, the log
+    // holds all they recorded.
+    const QPoint principale = ScreenChecks::principaleButton(Screen.width());
+    QVERIFY(session.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(principale.x()),
+                             QString::number(principale.y())}));
+    const QRect navBar(0, 0, Screen.width(), NavBar);
+    session.waitForScreen([&](const QImage &s) { return !s.isNull() && s.copy(navBar) != page.copy(navBar); }, 5000,
+                          &met);
+    QVERIFY2(met, "the pointer over Principale did not frame the button");
+    QVERIFY2(QTest::qWaitFor([&] { return !scriptRuns(top + "/stubs/xdg-open"); }, 10000), "the opener did not end");
     const QByteArrayList lines = opened().split('\n');
     QCOMPARE(lines.size(), 2); // one line and the end of it
     QVERIFY2(lines.first().startsWith("file://"), lines.first().constData());

@@ -3,13 +3,11 @@
 
 #include <QTest>
 
-#include <cmath>
-
 namespace {
 
 using ScreenChecks::HeadingBand;
+using ScreenChecks::MiddleBand;
 using ScreenChecks::NavBar;
-constexpr int MiddleBand = 253;
 // Well below the difference between any two of the known pictures, well above what
 // stretching and the transition's last frame leave.
 constexpr double SamePicture = 0.08;
@@ -19,9 +17,9 @@ struct HomeGeometry
 {
     explicit HomeGeometry(QSize screen)
         : show(screen.width() / 3, NavBar + HeadingBand, screen.width() - 2 * (screen.width() / 3), MiddleBand)
-        , ticker(15, screen.height() - 50, screen.width() - 30, 19)
+        , ticker(ScreenChecks::tickerBand(screen))
         , firstLink(4, NavBar + HeadingBand + 4, screen.width() / 3 - 8, 40)
-        , principale(int(std::lround(324.0 * screen.width() / 647)) - 151 + 37, 16)
+        , principale(ScreenChecks::principaleButton(screen.width()))
     {
     }
 
@@ -42,7 +40,7 @@ bool isNavyPage(const QImage &crop)
     for (int y = 0; y < crop.height(); ++y) {
         for (int x = 0; x < crop.width(); ++x) {
             const QRgb c = crop.pixel(x, y);
-            navy += qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) > 100 && qBlue(c) < 140;
+            navy += ScreenChecks::isNavy(c);
             white += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
         }
     }

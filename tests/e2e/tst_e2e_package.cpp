@@ -1,3 +1,4 @@
+#include "ScreenChecks.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -10,20 +11,14 @@
 namespace {
 
 constexpr QSize Screen(1024, 768);
-constexpr int NavBar = 33;
-const QRect Ticker(15, Screen.height() - 50, Screen.width() - 30, 19);
+const QRect Ticker = ScreenChecks::tickerBand(Screen);
 
-// Share of a crop's pixels in the program's navy.
-double navyShare(const QImage &crop)
+// Empty when the navigation bar is navy and the ticker runs its text; otherwise what is wrong.
+QString paintProblem(const QImage &shot)
 {
-    qint64 navy = 0;
-    for (int y = 0; y < crop.height(); ++y) {
-        for (int x = 0; x < crop.width(); ++x) {
-            const QRgb c = crop.pixel(x, y);
-            navy += qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) > 100 && qBlue(c) < 140;
-        }
-    }
-    return crop.isNull() ? 0 : double(navy) / (double(crop.width()) * crop.height());
+    if (ScreenChecks::navyShare(shot.copy(0, 0, Screen.width(), ScreenChecks::NavBar)) <= 0.6)
+        return QStringLiteral("the navigation bar is not navy");
+    return ScreenChecks::tickerProblem(shot.copy(Ticker));
 }
 
 // A key of the desktop entry's main group.
@@ -87,11 +82,17 @@ void TestE2ePackage::startsThroughItsLink()
 
     // The navigation bar on the program's navy, and the credits ticker running along
     // the bottom: the pictures and texts inside the program file came with it.
-    const QImage first = session.screenshot();
-    QVERIFY2(navyShare(first.copy(0, 0, Screen.width(), NavBar)) > 0.6, "the navigation bar is not navy");
     bool met = false;
-    session.waitForScreen([&](const QImage &shot) { return shot.copy(Ticker) != first.copy(Ticker); }, 5000, &met);
-    QVERIFY2(met, "the credits ticker stands still");
+    const QImage painted = session.waitForScreen([](const QImage &s) { return paintProblem(s).isEmpty(); }, 10000, &met);
+    QVERIFY2(met, qPrintable(paintProblem(painted)));
+    // Compared with a shot known to be painted, so the first paint cannot pass for movement.
+    const QImage later = session.waitForScreen(
+        [&](const QImage &s) {
+            return XSession::changed(painted.copy(Ticker), s.copy(Ticker)).value_or(0.0) > 0.001
+                   && ScreenChecks::tickerProblem(s.copy(Ticker)).isEmpty();
+        },
+        5000, &met);
+    QVERIFY2(met, qPrintable(QStringLiteral("the credits ticker stands still ") + ScreenChecks::tickerProblem(later.copy(Ticker))));
 
     // The desktop finds the window's entry, and with it the icon, by the window's class.
     const QDir prefix(QFileInfo(link).absolutePath() + QStringLiteral("/.."));

@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr int NavBar = 33;
-constexpr int SearchBar = 36;
+using ScreenChecks::isNavy;
+using ScreenChecks::NavBar;
+using ScreenChecks::SearchBar;
 constexpr int RowPitch = 25;            // 24-pixel rows and a grid line
 constexpr int GridTop = NavBar + SearchBar + 1; // inside the grid's one-pixel border
 constexpr QRect NameColumn(42, 0, 200, 0);
@@ -16,11 +17,6 @@ constexpr QRect NameColumn(42, 0, 200, 0);
 bool isWhite(QRgb c)
 {
     return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
-}
-
-bool isNavy(QRgb c)
-{
-    return qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) > 100 && qBlue(c) < 140;
 }
 
 // Whether grid row `row` shows dark text in the name column.

@@ -1,4 +1,4 @@
-#include "Pixels.h"
+#include "ScreenChecks.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -12,8 +12,11 @@
 
 namespace {
 
+using ScreenChecks::isNavy;
+using ScreenChecks::NavBar;
+using ScreenChecks::navyShare;
+
 constexpr QSize Output(1024, 768);
-constexpr int NavBar = 33;
 constexpr int StartTimeoutMs = 20000;
 
 } // namespace
@@ -113,18 +116,22 @@ QImage TestE2eWayland::screenshot()
 
 void TestE2eWayland::coversTheOutput()
 {
+    // Without an event loop QProcess learns of the viewer's end only when asked to wait.
+    auto alive = [this] { return !m_viewer.waitForFinished(0); };
+
+    // The window painted: most of the output is navy.
+    QImage shot;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        shot = screenshot();
+        if (navyShare(shot) >= 0.6 || !alive() || clock.elapsed() > StartTimeoutMs)
+            break;
+        QThread::msleep(200);
+    }
     // The compositor would end a client that asked for a size against its configured
     // state at once; the viewer must still run after its first frames.
-    QThread::msleep(3000);
-    QVERIFY2(m_viewer.state() == QProcess::Running && !m_viewer.waitForFinished(0),
-             qPrintable(QStringLiteral("the viewer ended, exit code %1").arg(m_viewer.exitCode())));
-
-    QImage shot;
-    for (int attempt = 0; attempt < 10 && (shot.isNull() || navyShare(shot) < 0.6); ++attempt) {
-        if (attempt)
-            QThread::msleep(500);
-        shot = screenshot();
-    }
+    QVERIFY2(alive(), qPrintable(QStringLiteral("the viewer ended, exit code %1").arg(m_viewer.exitCode())));
     QVERIFY2(!shot.isNull(), "weston-screenshooter took no picture");
     QCOMPARE(shot.size(), Output);
     // The navigation bar lies where the shell's panel would, and the navy reaches every corner.
@@ -137,7 +144,7 @@ void TestE2eWayland::coversTheOutput()
                                                             .arg(corner.y())
                                                             .arg(QColor(shot.pixel(corner)).name())));
     QVERIFY(navyShare(shot) > 0.6);
-    QVERIFY(m_viewer.state() == QProcess::Running);
+    QVERIFY2(alive(), qPrintable(QStringLiteral("the viewer ended, exit code %1").arg(m_viewer.exitCode())));
 }
 
 QTEST_GUILESS_MAIN(TestE2eWayland)

@@ -1,13 +1,15 @@
-#include "Pixels.h"
+#include "ScreenChecks.h"
 #include "XSession.h"
 
 #include <QTest>
 
 namespace {
 
-constexpr int NavBar = 33;
-constexpr int SearchBar = 36;
-constexpr int HeadingBand = 129;
+using ScreenChecks::HeadingBand;
+using ScreenChecks::isNavy;
+using ScreenChecks::NavBar;
+using ScreenChecks::navyShare;
+using ScreenChecks::SearchBar;
 
 // The document pane's white page text on navy fills the middle band once a link is followed.
 bool showsDocumentPage(const QImage &shot, QSize screen)
@@ -60,8 +62,12 @@ void TestE2eWindow::coversTheScreenExactly()
     QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
     QCOMPARE(session.windowGeometry(), QRect(QPoint(0, 0), screen));
 
-    const QImage shot = session.screenshot();
+    // Painted: the home pane's heading stands in its band.
+    bool met = false;
+    const QImage shot = session.waitForScreen(
+        [](const QImage &s) { return ScreenChecks::headingProblem(s).isEmpty(); }, 10000, &met);
     QCOMPARE(shot.size(), screen);
+    QVERIFY2(met, qPrintable(ScreenChecks::headingProblem(shot)));
     // The navigation bar's right bevel stands on the screen's last column, and the
     // window's navy reaches the bottom-right corner.
     const QRgb rightBevel = shot.pixel(screen.width() - 1, NavBar / 2);
@@ -95,7 +101,8 @@ void TestE2eWindow::keysStayOnThePaneInFront()
 
     // Principale, then the first document link.
     session.key(QStringLiteral("alt+p"));
-    session.click(QPoint(screen.width() / 3 - 20, NavBar + HeadingBand + 24));
+    const QPoint link(screen.width() / 3 - 20, NavBar + HeadingBand + 24);
+    session.click(link);
     bool met = false;
     session.waitForScreen([&](const QImage &s) { return showsDocumentPage(s, screen); }, 5000, &met);
     QVERIFY2(met, "the link did not show its document");
@@ -105,11 +112,28 @@ void TestE2eWindow::keysStayOnThePaneInFront()
     // page has nothing to scroll and Enter opens nothing.
     session.key(QStringLiteral("Down"));
     session.key(QStringLiteral("Return"));
-    QVERIFY2(settled(session) == page, "Down or Enter changed the screen");
+    // The pointer moved over "Principale" after the keys frames the button only once the
+    // program has handled the keys, so the shot that shows the frame shows their effects.
+    const QPoint principale = ScreenChecks::principaleButton(screen.width());
+    QVERIFY(session.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(principale.x()),
+                             QString::number(principale.y())}));
+    const QRect navBar(0, 0, screen.width(), NavBar);
+    const QRect below(0, NavBar, screen.width(), screen.height() - NavBar);
+    const QImage framed = session.waitForScreen(
+        [&](const QImage &s) { return s.size() == screen && s.copy(navBar) != page.copy(navBar); }, 5000, &met);
+    QVERIFY2(met, "the pointer over Principale did not frame the button");
+    QVERIFY2(framed.copy(below) == page.copy(below), "Down or Enter changed the screen");
+    // With the pointer back where it was, the bar too is as it was.
+    QVERIFY(session.xdotool(
+        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(link.x()), QString::number(link.y())}));
+    session.waitForScreen([&](const QImage &s) { return s == page; }, 5000, &met);
+    QVERIFY2(met, "Down or Enter changed the navigation bar");
 
-    // Back on the register pane, the grid is as it was left.
+    // Back on the register pane, the grid is as it was left: the same current row.
     session.key(QStringLiteral("alt+a"));
-    QVERIFY2(settled(session).copy(grid) == registerPane.copy(grid), "the covered grid changed");
+    session.waitForScreen([&](const QImage &s) { return !s.isNull() && s.copy(grid) == registerPane.copy(grid); },
+                          5000, &met);
+    QVERIFY2(met, "the covered grid changed");
     QVERIFY(session.isRunning());
 }
 
