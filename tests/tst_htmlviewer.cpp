@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -654,20 +653,40 @@ void TestHtmlViewer::keyboardScrolls()
     }
 }
 
+namespace {
+
+// A window that holds the view beside another control that takes the focus; the view
+// goes back to the fixture, which owns it, however the test ends.
+struct WindowWithView
+{
+    explicit WindowWithView(HtmlViewer *view)
+        : view(view)
+    {
+        window.resize(500, 400);
+        other = new QWidget(&window);
+        other->setFocusPolicy(Qt::StrongFocus);
+        other->setGeometry(420, 0, 50, 50);
+        view->setParent(&window);
+        view->setGeometry(0, 0, 400, 300);
+        window.show();
+    }
+    ~WindowWithView() { view->setParent(nullptr); }
+    Q_DISABLE_COPY_MOVE(WindowWithView)
+
+    HtmlViewer *view;
+    QWidget window;
+    QWidget *other = nullptr;
+};
+
+} // namespace
+
 void TestHtmlViewer::clickGivesFocusAndFrameShowsOnlyWithIt()
 {
-    QWidget window;
-    window.resize(500, 400);
-    auto *other = new QWidget(&window);
-    other->setFocusPolicy(Qt::StrongFocus);
-    other->setGeometry(420, 0, 50, 50);
-    m_view->setParent(&window);
-    m_view->setGeometry(0, 0, 400, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    other->setFocus();
+    WindowWithView shown(m_view.get());
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    shown.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    shown.other->setFocus();
     load("<p>Testo</p>");
 
     QVERIFY(!m_view->hasFocus());
@@ -677,25 +696,16 @@ void TestHtmlViewer::clickGivesFocusAndFrameShowsOnlyWithIt()
     QCOMPARE(pixel({0, 150}), Platform::toQColor(Platform::clWindowText));
     QCOMPARE(pixel({1, 150}), QColor(0, 0, 120));
 
-    other->setFocus();
+    shown.other->setFocus();
     QCOMPARE(pixel({0, 150}), QColor(0, 0, 120));
-    m_view->setParent(nullptr);
 }
 
 void TestHtmlViewer::frameStaysWhileAnotherWindowIsActive()
 {
     // The frame shows while the view is its window's focused control, whichever window
     // is the active one.
-    QWidget window;
-    window.resize(500, 400);
-    auto *other = new QWidget(&window);
-    other->setFocusPolicy(Qt::StrongFocus);
-    other->setGeometry(420, 0, 50, 50);
-    m_view->setParent(&window);
-    const auto unparent = qScopeGuard([this] { m_view->setParent(nullptr); }); // the fixture owns the view
-    m_view->setGeometry(0, 0, 400, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    WindowWithView shown(m_view.get());
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
     load("<p>Testo</p>");
     m_view->setFocus();
 
@@ -706,7 +716,7 @@ void TestHtmlViewer::frameStaysWhileAnotherWindowIsActive()
     QVERIFY(!m_view->hasFocus());
     QCOMPARE(pixel({0, 150}), Platform::toQColor(Platform::clWindowText));
 
-    other->setFocus();
+    shown.other->setFocus();
     QCOMPARE(pixel({0, 150}), QColor(0, 0, 120));
 }
 
