@@ -65,6 +65,16 @@ std::optional<struct stat> statusWithoutLinks(const QByteArray &path)
     return status;
 }
 
+// Whether target lies inside root or a folder below it, both canonical paths; an
+// empty one, from a path that could not be resolved, lies nowhere.
+bool liesInside(const QByteArray &root, const QByteArray &target)
+{
+    if (root.isEmpty() || target.isEmpty())
+        return false;
+    const QByteArray prefix = root.endsWith('/') ? root : root + '/';
+    return target.size() > prefix.size() && target.startsWith(prefix);
+}
+
 QByteArray joined(const QByteArray &folder, QByteArrayView entry)
 {
     return (folder.endsWith('/') ? folder : folder + '/') + entry.toByteArray();
@@ -147,19 +157,14 @@ QByteArray canonicalPath(const QByteArray &path)
 bool resolvesWithin(const QByteArray &folder, const QByteArray &path)
 {
     // Both sides with every link resolved, so neither a linked folder nor ".." can mislead.
-    const QByteArray root = canonicalPath(folder);
-    const QByteArray target = canonicalPath(path);
-    if (root.isEmpty() || target.isEmpty())
-        return false;
-    const QByteArray prefix = root.endsWith('/') ? root : root + '/';
-    return target.size() > prefix.size() && target.startsWith(prefix);
+    return liesInside(canonicalPath(folder), canonicalPath(path));
 }
 
 std::optional<CheckedDocument> checkEntry(const QByteArray &folder, const QByteArray &path, qint64 listed)
 {
-    if (!resolvesWithin(folder, path))
-        return std::nullopt;
     const QByteArray canonical = canonicalPath(path);
+    if (!liesInside(folder, canonical))
+        return std::nullopt;
     const std::optional<struct stat> status = statusWithoutLinks(canonical);
     if (!status || !S_ISREG(status->st_mode) || qint64(status->st_size) != listed)
         return std::nullopt;

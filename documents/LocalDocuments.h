@@ -59,10 +59,10 @@ struct CheckedDocument
     qint64 size = 0;
 };
 
-// Checks the entry at path of the canonical documents folder: resolved to its
-// canonical path, which must lie inside the folder, then opened read-only and
-// non-blocking without following any link, and examined on what was opened: a
-// regular file of exactly listed bytes.
+// Checks the entry at path of the documents folder, given by its canonical path:
+// the entry is resolved to its canonical path, which must lie inside the folder,
+// then opened read-only and non-blocking without following any link, and examined
+// on what was opened: a regular file of exactly listed bytes.
 std::optional<CheckedDocument> checkEntry(const QByteArray &folder, const QByteArray &path, qint64 listed);
 
 // The listed document name, looked for in "Documenti" inside programFolder. Both the

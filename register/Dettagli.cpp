@@ -90,7 +90,7 @@ TFormDettagli::TFormDettagli(QWidget *parent)
         box->setGeometry(BoxLeft, boxTop, Lines[i].wide ? WideBoxWidth : NarrowBoxWidth, BoxHeight);
         if (Lines[i].wide)
             Platform::setAnchors(box, Platform::Anchors::leftTopRight(), DesignedClient);
-        caption->setBuddy(box); // names the value for readers
+        caption->setFocusControl(box); // names the value for readers; the box takes no focus
         *boxes[i] = box;
     }
 

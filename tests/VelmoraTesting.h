@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/DesktopOpener.h"
 #include "platform/Panel.h"
 #include "shell/Master.h"
 #include "shell/Velmora.h"
 
+#include <QList>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -27,3 +30,25 @@ inline QWidget *paneInFront()
         top = top->parentWidget();
     return top;
 }
+
+// Stands in for the desktop's "open" while it lives, recording what would be opened
+// instead of opening it; the handler before it is back when it ends.
+class RecordingOpener
+{
+public:
+    RecordingOpener()
+        : m_previous(Platform::DesktopOpener::setHandler([this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        }))
+    {
+    }
+    ~RecordingOpener() { Platform::DesktopOpener::setHandler(m_previous); }
+    Q_DISABLE_COPY_MOVE(RecordingOpener)
+
+    const QList<QUrl> &opened() const { return m_opened; }
+
+private:
+    QList<QUrl> m_opened;
+    Platform::DesktopOpener::Handler m_previous;
+};

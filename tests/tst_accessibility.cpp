@@ -4,7 +4,6 @@
 #include "documents/VisHTML.h"
 #include "platform/AccessibleGrid.h"
 #include "platform/AccessiblePage.h"
-#include "platform/DesktopOpener.h"
 #include "platform/HtmlViewer.h"
 #include "platform/SpeedButton.h"
 #include "platform/StringGrid.h"
@@ -62,24 +61,19 @@ private:
     void search(int selector, const QString &text);
 
     std::unique_ptr<Velmora> m_velmora;
-    Platform::DesktopOpener::Handler m_previousOpener;
-    QList<QUrl> m_opened;
+    std::unique_ptr<RecordingOpener> m_opener;
 };
 
 void TestAccessibility::init()
 {
-    m_opened.clear();
-    m_previousOpener = Platform::DesktopOpener::setHandler([this](const QUrl &url) {
-        m_opened << url;
-        return true;
-    });
+    m_opener = std::make_unique<RecordingOpener>();
     QVERIFY(startVelmora(m_velmora));
 }
 
 void TestAccessibility::cleanup()
 {
     m_velmora.reset();
-    Platform::DesktopOpener::setHandler(m_previousOpener);
+    m_opener.reset();
 }
 
 void TestAccessibility::search(int selector, const QString &text)
@@ -375,7 +369,7 @@ void TestAccessibility::tickerCarriesItsLineAndStaysQuiet()
     QCOMPARE(before.count(QStringLiteral("Velmora Software")), 1);
 
     ifaceOf(ticker)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(m_opened, QList<QUrl> {QUrl(QString::fromLatin1(ProducerAddress))});
+    QCOMPARE(m_opener->opened(), QList<QUrl> {QUrl(QString::fromLatin1(ProducerAddress))});
     QCOMPARE(ifaceOf(ticker)->text(QAccessible::Description), QString::fromLatin1(ProducerAddress));
 }
 

@@ -1,5 +1,4 @@
 #include "documents/VisHTML.h"
-#include "platform/DesktopOpener.h"
 #include "platform/HtmlViewer.h"
 #include "platform/Image.h"
 #include "platform/Panel.h"
@@ -50,24 +49,19 @@ private slots:
 
 private:
     std::unique_ptr<Velmora> m_velmora;
-    Platform::DesktopOpener::Handler m_previousOpener;
-    QList<QUrl> m_opened;
+    std::unique_ptr<RecordingOpener> m_opener;
 };
 
 void TestPrincipale::init()
 {
-    m_opened.clear();
-    m_previousOpener = Platform::DesktopOpener::setHandler([this](const QUrl &url) {
-        m_opened << url;
-        return true;
-    });
+    m_opener = std::make_unique<RecordingOpener>();
     QVERIFY(startVelmora(m_velmora));
 }
 
 void TestPrincipale::cleanup()
 {
     m_velmora.reset();
-    Platform::DesktopOpener::setHandler(m_previousOpener);
+    m_opener.reset();
 }
 
 void TestPrincipale::headingPointSize_data()
@@ -280,8 +274,8 @@ void TestPrincipale::tickerClickOpensTheProducerAndChangesNothing()
 {
     TScrollingText *ticker = FormPrincipale->ScrText;
     QTest::mouseClick(ticker, Qt::LeftButton, {}, ticker->rect().center());
-    QCOMPARE(m_opened.size(), 1);
-    QCOMPARE(m_opened.first(), QUrl(QString::fromLatin1(ProducerAddress)));
+    QCOMPARE(m_opener->opened().size(), 1);
+    QCOMPARE(m_opener->opened().first(), QUrl(QString::fromLatin1(ProducerAddress)));
     QVERIFY(FormPrincipale->TimerFoto->isEnabled());
     QVERIFY(!FormHTML->isVisible());
     const int before = ticker->ScrollPos();

@@ -1,13 +1,13 @@
 #include "documents/LocalDocuments.h"
 #include "documents/VisHTML.h"
 #include "platform/Accelerators.h"
-#include "platform/DesktopOpener.h"
 #include "platform/HtmlViewer.h"
 #include "platform/Panel.h"
 #include "platform/Resources.h"
 #include "shell/Master.h"
 #include "shell/Velmora.h"
 #include "tests/FileFixtures.h"
+#include "VelmoraTesting.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +75,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<QTemporaryDir> m_elsewhere;
-    QList<QUrl> m_opened;
+    std::unique_ptr<RecordingOpener> m_opener;
     QStringList m_reports;
 };
 
@@ -114,19 +114,15 @@ void TestVisHTML::initTestCase()
 
 void TestVisHTML::init()
 {
-    m_opened.clear();
     m_reports.clear();
     Documents::setProgramFolder(QFile::encodeName(m_program->path()));
-    Platform::DesktopOpener::setHandler([this](const QUrl &url) {
-        m_opened << url;
-        return true;
-    });
+    m_opener = std::make_unique<RecordingOpener>();
     FormHTML->HTML->setErrorReporter([this](const QString &message) { m_reports << message; });
 }
 
 void TestVisHTML::cleanup()
 {
-    Platform::DesktopOpener::setHandler({});
+    m_opener.reset();
     Documents::setProgramFolder({});
     FormHTML->setBeforeHandOver({});
 }
@@ -304,7 +300,7 @@ void TestVisHTML::hotSpotClick()
     FormHTML->HTMLHotSpotClick(FormHTML->HTML, src, result);
     QCOMPARE(result, handled);
     const QList<QUrl> expected = opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{urlOf(opened)};
-    QCOMPARE(m_opened, expected);
+    QCOMPARE(m_opener->opened(), expected);
 }
 
 void TestVisHTML::documentoValidoReadsTheMemo()
@@ -327,7 +323,7 @@ void TestVisHTML::clickOnWebLinkOpensTheDocument()
     const QByteArray page = "<p><a href=\"HTTP://www.example.it/doc/Nuovatar.PDF\">tariffa</a></p>";
     FormHTML->HTML->LoadFromBuffer(page.constData(), page.size());
     QTest::mouseClick(FormHTML->HTML->viewport(), Qt::LeftButton, {}, pointOnText(QStringLiteral("tariffa")));
-    QCOMPARE(m_opened, QList<QUrl>{urlOf(QStringLiteral("nuovatar.pdf"))});
+    QCOMPARE(m_opener->opened(), QList<QUrl>{urlOf(QStringLiteral("nuovatar.pdf"))});
     QVERIFY(m_reports.isEmpty());
 }
 
@@ -371,7 +367,7 @@ void TestVisHTML::onlyTheCheckedFileIsHandedOver()
     QVERIFY(handled);
     QVERIFY(!handedOver.isEmpty()); // the check passed and the hand-over was reached
     QCOMPARE(handedOver, realPath(QFile::encodeName(dir.filePath(QStringLiteral("Documenti")))) + "/nuovatar.pdf");
-    QCOMPARE(m_opened, opened ? QList<QUrl>{QUrl::fromEncoded("file://" + handedOver)} : QList<QUrl>{});
+    QCOMPARE(m_opener->opened(), opened ? QList<QUrl>{QUrl::fromEncoded("file://" + handedOver)} : QList<QUrl>{});
 }
 
 void TestVisHTML::clickOnProducerLinkDoesNothing()
@@ -382,7 +378,7 @@ void TestVisHTML::clickOnProducerLinkDoesNothing()
     const QPoint link = pointOnText(ProducerAddress);
     QCOMPARE(FormHTML->HTML->anchorAt(link), ProducerAddress); // the click lands on the link
     QTest::mouseClick(FormHTML->HTML->viewport(), Qt::LeftButton, {}, link);
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_opener->opened().isEmpty());
     QVERIFY(m_reports.isEmpty());
     QCOMPARE(FormHTML->HTML->document()->toHtml(), before); // not even marked as followed
 }
@@ -402,7 +398,7 @@ void TestVisHTML::relativeLinkToListedDocumentDoesNothing()
     QCOMPARE(FormHTML->HTML->anchorAt(link), QStringLiteral("nuovatar.pdf")); // the click lands on the link
     QTest::mouseClick(FormHTML->HTML->viewport(), Qt::LeftButton, {}, link);
     QDir::setCurrent(startFolder);
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_opener->opened().isEmpty());
     QVERIFY(m_reports.isEmpty());
     QCOMPARE(FormHTML->HTML->document()->toPlainText(), QStringLiteral("relativo"));
 }

@@ -41,10 +41,10 @@ constexpr int SettledSamples = 5;       // the last warm-up batches give the set
 constexpr int ProbeEvery = 10;          // batches between two checks that the viewer still paints
 constexpr qint64 GrowthLimitKiB = 8 * 1024;
 
-constexpr int NavBar = 33;
-constexpr int HeadingBand = 129;
-constexpr int MiddleBand = 253;
-constexpr int SearchBar = 36;
+using ScreenChecks::HeadingBand;
+using ScreenChecks::MiddleBand;
+using ScreenChecks::NavBar;
+using ScreenChecks::SearchBar;
 
 // Where the window's parts stand on a screen of the given size.
 struct Layout
@@ -63,9 +63,7 @@ struct Layout
             links[size_t(i + 5)] = QRect(w - column + 4, middleTop + 4 + 40 * i, column - 8, 40);
         }
         show = QRect(column, middleTop, w - 2 * column, MiddleBand);
-        const int stripTop = middleTop + MiddleBand;
-        const int strip = screen.height() - stripTop;
-        ticker = QRect(15, stripTop + strip - 50, w - 30, 19);
+        ticker = ScreenChecks::tickerBand(screen);
         pane = QRect(0, NavBar, w, screen.height() - NavBar);
         ricerca = QRect(8, NavBar + 8, 48, 16);
         selector = QRect(65, NavBar + 4, 192, 21);
