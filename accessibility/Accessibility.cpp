@@ -1,16 +1,16 @@
-#include "platform/Accessibility.h"
+#include "accessibility/Accessibility.h"
 
-#include "platform/AccessibleGrid.h"
-#include "platform/AccessiblePage.h"
+#include "accessibility/AccessibleGrid.h"
+#include "accessibility/AccessiblePage.h"
+#include "controls/HtmlViewer.h"
+#include "controls/Image.h"
+#include "controls/Panel.h"
+#include "controls/PictureShow.h"
+#include "controls/SpeedButton.h"
+#include "controls/StringGrid.h"
+#include "controls/TextLabel.h"
 #include "platform/Form.h"
-#include "platform/HtmlViewer.h"
-#include "platform/Image.h"
-#include "platform/Panel.h"
-#include "platform/PictureShow.h"
-#include "platform/SpeedButton.h"
-#include "platform/StringGrid.h"
 #include "platform/Text.h"
-#include "platform/TextLabel.h"
 
 #include <QAccessibleWidget>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "platform/AccessibleGrid.h"
+#include "accessibility/AccessibleGrid.h"
 
-#include "platform/Accessibility.h"
-#include "platform/StringGrid.h"
+#include "accessibility/Accessibility.h"
+#include "controls/StringGrid.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -129,8 +129,7 @@ private:
 AccessibleGrid::AccessibleGrid(StringGrid *grid)
     : QAccessibleWidget(grid, QAccessible::Table)
 {
-    if (auto *reporter = grid->findChild<GridFocusReporter *>(QString(), Qt::FindDirectChildrenOnly))
-        reporter->setRead();
+    GridFocusReporter::attach(grid);
 }
 
 AccessibleGrid::~AccessibleGrid()
@@ -284,11 +283,23 @@ GridFocusReporter::GridFocusReporter(StringGrid *grid)
     setObjectName(QStringLiteral("GridFocusReporter"));
     grid->installEventFilter(this);
     connect(grid, &StringGrid::currentCellChanged, this, &GridFocusReporter::schedule);
+    connect(grid, &StringGrid::rowsRebuilt, this, &GridFocusReporter::rebuilt);
+}
+
+void GridFocusReporter::attach(StringGrid *grid)
+{
+    if (grid->findChild<GridFocusReporter *>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto *reporter = new GridFocusReporter(grid); // owned by the grid
+    // The reader may have come while the grid already had the focus: it hears the
+    // current cell all the same.
+    if (grid->hasFocus())
+        reporter->schedule();
 }
 
 void GridFocusReporter::schedule()
 {
-    if (m_pending || !listened())
+    if (m_pending)
         return;
     m_pending = true;
     QMetaObject::invokeMethod(this, &GridFocusReporter::report, Qt::QueuedConnection);
@@ -296,12 +307,9 @@ void GridFocusReporter::schedule()
 
 void GridFocusReporter::rebuilt()
 {
-    if (!listened())
-        return;
     QAccessibleTableModelChangeEvent reset(m_grid, QAccessibleTableModelChangeEvent::ModelReset);
     // Qt passes the reset to the table only while a platform reader is active.
-    if (m_read)
-        QAccessible::queryAccessibleInterface(m_grid)->tableInterface()->modelChange(&reset);
+    QAccessible::queryAccessibleInterface(m_grid)->tableInterface()->modelChange(&reset);
     QAccessible::updateAccessibility(&reset);
     emit rowsReset();
     schedule();
@@ -314,32 +322,16 @@ bool GridFocusReporter::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-bool GridFocusReporter::listened() const
-{
-    return m_read || QAccessible::isActive();
-}
-
 void GridFocusReporter::report()
 {
     m_pending = false;
-    if (!m_grid->hasFocus() || !listened() || bodyRows(m_grid) == 0)
+    if (!m_grid->hasFocus() || bodyRows(m_grid) == 0)
         return;
     const int child = AccessibleGrid::childIndex(m_grid, m_grid->currentCol(), m_grid->currentRow());
     QAccessibleEvent focus(m_grid, QAccessible::Focus);
     focus.setChild(child);
     QAccessible::updateAccessibility(&focus);
     emit cellFocused(child);
-}
-
-void reportGridFocus(StringGrid *grid)
-{
-    new GridFocusReporter(grid); // owned by the grid
-}
-
-void reportGridRebuilt(StringGrid *grid)
-{
-    if (auto *reporter = grid->findChild<GridFocusReporter *>(QString(), Qt::FindDirectChildrenOnly))
-        reporter->rebuilt();
 }
 
 } // namespace Platform

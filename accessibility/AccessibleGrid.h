@@ -67,24 +67,21 @@ private:
     mutable QHash<QPoint, QAccessible::Id> m_cells; // grid column and row
 };
 
-// Reports a grid's current cell to readers as the focused object, and a rebuild of
-// its rows; it lives on the grid as its child. Its signals say what it reported,
-// after the report went out. Until someone reads the grid (its accessible
-// interface exists, or a platform reader is active) it reports nothing.
+// Reports a grid's current cell to readers as the focused object whenever it moves
+// while the grid has the focus, and when the grid takes the focus; and a rebuild of
+// its rows, after which the cell objects made so far are released and the current
+// cell is reported again. It lives on the grid as its child from the moment someone
+// reads the grid (its accessible interface is made), and listens to the grid's own
+// signals. Reports are posted and merged, so the reader hears the cell once, after
+// the grid itself. Its signals say what it reported, after the report went out.
 class GridFocusReporter final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GridFocusReporter)
 
 public:
-    explicit GridFocusReporter(StringGrid *grid);
-
-    // Someone reads the grid: its accessible interface was made.
-    void setRead() { m_read = true; }
-    // Posts a report of the current cell; reports posted before it goes out merge.
-    void schedule();
-    // Releases the table's cell objects, tells readers and reports the current cell.
-    void rebuilt();
+    // Gives grid its reporter, unless it has one.
+    static void attach(StringGrid *grid);
 
 signals:
     void cellFocused(int child); // child: the cell's index among the table's children
@@ -94,21 +91,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool listened() const;
+    explicit GridFocusReporter(StringGrid *grid);
+    void schedule();
+    void rebuilt();
     void report();
 
     StringGrid *m_grid;
     bool m_pending = false;
-    bool m_read = false;
 };
-
-// Reports the grid's current cell to readers as the focused object whenever it
-// moves while the grid has the focus, and when the grid takes the focus. Reports
-// are posted and merged, so the reader hears the cell once, after the grid itself.
-void reportGridFocus(StringGrid *grid);
-
-// Tells readers that grid's rows were rebuilt: cell objects made so far are
-// released, and the current cell is reported again if the grid has the focus.
-void reportGridRebuilt(StringGrid *grid);
 
 } // namespace Platform

@@ -1,7 +1,7 @@
-#include "platform/AccessiblePage.h"
+#include "accessibility/AccessiblePage.h"
 
-#include "platform/Accessibility.h"
-#include "platform/HtmlViewer.h"
+#include "accessibility/Accessibility.h"
+#include "controls/HtmlViewer.h"
 
 #include <QPointer>
 #include <QScrollBar>

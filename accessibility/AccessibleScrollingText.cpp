@@ -1,7 +1,7 @@
-#include "controls/AccessibleScrollingText.h"
+#include "accessibility/AccessibleScrollingText.h"
 
+#include "accessibility/Accessibility.h"
 #include "controls/ScrollingText.h"
-#include "platform/Accessibility.h"
 
 #include <QAccessibleWidget>
 

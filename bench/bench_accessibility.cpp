@@ -1,7 +1,7 @@
 #include "ResidentMemory.h"
 #include "SyntheticRegister.h"
 
-#include "platform/StringGrid.h"
+#include "controls/StringGrid.h"
 #include "register/Albo.h"
 #include "shell/Velmora.h"
 

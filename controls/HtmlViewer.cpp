@@ -1,4 +1,4 @@
-#include "platform/HtmlViewer.h"
+#include "controls/HtmlViewer.h"
 
 #include "platform/Accelerators.h"
 #include "platform/Files.h"

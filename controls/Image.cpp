@@ -1,4 +1,4 @@
-#include "platform/Image.h"
+#include "controls/Image.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "platform/Panel.h"
+#include "controls/Panel.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "platform/PictureShow.h"
+#include "controls/PictureShow.h"
 
 #include <QElapsedTimer>
 #include <QPainter>

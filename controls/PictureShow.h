@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/TransitionFrames.h"
 #include "platform/Colors.h"
-#include "platform/TransitionFrames.h"
 
 #include <QImage>
 #include <QList>

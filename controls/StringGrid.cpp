@@ -1,7 +1,6 @@
-#include "platform/StringGrid.h"
+#include "controls/StringGrid.h"
 
 #include "platform/Accelerators.h"
-#include "platform/AccessibleGrid.h"
 #include "platform/Focus.h"
 #include "platform/Text.h"
 
@@ -32,7 +31,6 @@ StringGrid::StringGrid(QWidget *parent)
     setLineWidth(1);
     viewport()->setMouseTracking(true);
     setTakesTypedCharacters(this, false);
-    reportGridFocus(this);
     m_colWidths.assign(size_t(m_colCount), m_defaultColWidth);
     m_rowRefs.resize(size_t(m_rowCount), BlankRow);
     updateScrollBars();

@@ -83,11 +83,16 @@ public:
 
     void setDrawCellHandler(DrawCellHandler handler) { m_drawCell = std::move(handler); }
 
+    // Says that the owner has refilled the rows (rowsRebuilt): what follows the
+    // grid from outside, a screen reader among them, starts afresh.
+    void finishRebuild() { emit rowsRebuilt(); }
+
 signals:
     // A typed character, Enter as '\r'; the grid itself edits nothing.
     void keyPressed(QChar key);
     void doubleClicked();
     void currentCellChanged(int col, int row);
+    void rowsRebuilt();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,4 +1,4 @@
-#include "platform/TextLabel.h"
+#include "controls/TextLabel.h"
 
 #include "platform/Text.h"
 

@@ -1,4 +1,4 @@
-#include "platform/TransitionFrames.h"
+#include "controls/TransitionFrames.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
 #include "documents/VisHTML.h"
 
+#include "controls/HtmlViewer.h"
+#include "controls/Panel.h"
 #include "documents/LocalDocuments.h"
 #include "platform/AlignLayout.h"
 #include "platform/DesktopOpener.h"
-#include "platform/HtmlViewer.h"
-#include "platform/Panel.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "shell/Master.h"

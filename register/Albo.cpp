@@ -1,15 +1,14 @@
 #include "register/Albo.h"
 
-#include "platform/AccessibleGrid.h"
+#include "controls/Panel.h"
+#include "controls/SpeedButton.h"
+#include "controls/StringGrid.h"
+#include "controls/TextLabel.h"
 #include "platform/AlignLayout.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
-#include "platform/Panel.h"
 #include "platform/Resources.h"
-#include "platform/SpeedButton.h"
-#include "platform/StringGrid.h"
 #include "platform/Text.h"
-#include "platform/TextLabel.h"
 #include "platform/Timer.h"
 #include "register/Dettagli.h"
 #include "shell/Master.h"
@@ -172,7 +171,7 @@ void TFormAlbo::CaricaGriglia(qint32 selector, QByteArrayView text)
         ++row;
     }
     GrigliaDati->setRowCount(std::max(row, 2));
-    Platform::reportGridRebuilt(GrigliaDati);
+    GrigliaDati->finishRebuild();
 }
 
 void TFormAlbo::GrigliaDatiDrawCell(int col, int row, const QRect &rect, Platform::Canvas &canvas)

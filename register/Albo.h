@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DropDownList.h"
+#include "controls/DropDownList.h"
 #include "platform/Form.h"
 #include "register/RegisterLines.h"
 

@@ -1,11 +1,11 @@
 #include "register/Dettagli.h"
 
+#include "controls/Panel.h"
+#include "controls/StringGrid.h"
+#include "controls/TextLabel.h"
 #include "platform/AlignLayout.h"
 #include "platform/Fonts.h"
-#include "platform/Panel.h"
-#include "platform/StringGrid.h"
 #include "platform/Text.h"
-#include "platform/TextLabel.h"
 #include "register/Albo.h"
 #include "shell/Master.h"
 

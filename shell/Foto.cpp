@@ -1,6 +1,6 @@
 #include "shell/Foto.h"
 
-#include "platform/Image.h"
+#include "controls/Image.h"
 
 TFormFoto *FormFoto = nullptr;
 

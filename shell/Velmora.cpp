@@ -1,8 +1,8 @@
 #include "shell/Velmora.h"
 
-#include "controls/AccessibleScrollingText.h"
+#include "accessibility/Accessibility.h"
+#include "accessibility/AccessibleScrollingText.h"
 #include "documents/VisHTML.h"
-#include "platform/Accessibility.h"
 #include "platform/Fonts.h"
 #include "register/Albo.h"
 #include "register/Dettagli.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/Panel.h"
 #include "platform/DesktopOpener.h"
-#include "platform/Panel.h"
 #include "shell/Master.h"
 #include "shell/Velmora.h"
 

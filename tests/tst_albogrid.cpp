@@ -1,8 +1,8 @@
-#include "platform/StringGrid.h"
+#include "VelmoraTesting.h"
+#include "controls/StringGrid.h"
 #include "register/Albo.h"
 #include "register/Dettagli.h"
 #include "shell/Velmora.h"
-#include "VelmoraTesting.h"
 
 #include <QFile>
 #include <QLabel>

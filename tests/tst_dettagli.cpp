@@ -1,13 +1,13 @@
-#include "platform/SpeedButton.h"
-#include "platform/StringGrid.h"
-#include "platform/TextLabel.h"
+#include "VelmoraTesting.h"
+#include "controls/SpeedButton.h"
+#include "controls/StringGrid.h"
+#include "controls/TextLabel.h"
 #include "platform/Timer.h"
 #include "register/Albo.h"
 #include "register/Dettagli.h"
 #include "shell/Master.h"
 #include "shell/Principale.h"
 #include "shell/Velmora.h"
-#include "VelmoraTesting.h"
 
 #include <QLineEdit>
 #include <QTest>

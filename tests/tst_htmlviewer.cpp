@@ -1,6 +1,6 @@
+#include "controls/HtmlViewer.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
-#include "platform/HtmlViewer.h"
 
 #include <QApplication>
 #include <QDir>

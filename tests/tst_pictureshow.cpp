@@ -1,5 +1,5 @@
-#include "platform/PictureShow.h"
-#include "platform/TransitionFrames.h"
+#include "controls/PictureShow.h"
+#include "controls/TransitionFrames.h"
 
 #include <QElapsedTimer>
 #include <QPainter>

@@ -1,9 +1,9 @@
+#include "VelmoraTesting.h"
+#include "controls/StringGrid.h"
 #include "platform/Screen.h"
-#include "platform/StringGrid.h"
 #include "register/Albo.h"
 #include "shell/Master.h"
 #include "shell/Velmora.h"
-#include "VelmoraTesting.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>

@@ -1,5 +1,5 @@
+#include "controls/StringGrid.h"
 #include "platform/Canvas.h"
-#include "platform/StringGrid.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,13 +1,13 @@
+#include "VelmoraTesting.h"
+#include "controls/HtmlViewer.h"
+#include "controls/Panel.h"
 #include "documents/LocalDocuments.h"
 #include "documents/VisHTML.h"
 #include "platform/Accelerators.h"
-#include "platform/HtmlViewer.h"
-#include "platform/Panel.h"
 #include "platform/Resources.h"
 #include "shell/Master.h"
 #include "shell/Velmora.h"
 #include "tests/FileFixtures.h"
-#include "VelmoraTesting.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "tests/fuzz/FuzzEntries.h"
 
+#include "controls/HtmlViewer.h"
 #include "documents/LocalDocuments.h"
-#include "platform/HtmlViewer.h"
 #include "platform/Text.h"
 #include "register/RegisterLines.h"
 #include "tests/FileFixtures.h"
