@@ -3,11 +3,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace Platform {
 
@@ -73,6 +70,9 @@ QImage composeFrame(const QImage &oldImage, const QImage &picture, int percent)
 }
 
 namespace {
+
+// Four RGB32 pixels: a column's four rows in a level, or four columns of a frame row.
+using Pixels4 = QRgb __attribute__((vector_size(4 * sizeof(QRgb))));
 
 // The rounded-down average of two opaque RGB32 pixels, channel by channel.
 QRgb averageOf(QRgb a, QRgb b)
@@ -178,25 +178,28 @@ void SqueezeLevels::squeezeInto(QImage &frame, int band) const
         for (int r = 0; r < count; ++r)
             to[r] = reinterpret_cast<QRgb *>(bits + (4 * k + r) * stride);
         int x = 0;
-#ifdef __SSE2__
-        // Four columns of four rows: four loads, a transpose, four stores.
+        // Four columns of four rows at a time: four loads, a transpose, four stores.
+        // The compilers' vector types (GCC's and Clang's alike) make it one path on
+        // every target; a pixel-by-pixel loop takes about twice as long.
         if (count == 4) {
             for (; x + 4 <= band; x += 4) {
-                const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + cell[size_t(x)]));
-                const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + cell[size_t(x) + 1]));
-                const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + cell[size_t(x) + 2]));
-                const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + cell[size_t(x) + 3]));
-                const __m128i rows01a = _mm_unpacklo_epi32(c0, c1);
-                const __m128i rows01b = _mm_unpacklo_epi32(c2, c3);
-                const __m128i rows23a = _mm_unpackhi_epi32(c0, c1);
-                const __m128i rows23b = _mm_unpackhi_epi32(c2, c3);
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(to[0] + x), _mm_unpacklo_epi64(rows01a, rows01b));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(to[1] + x), _mm_unpackhi_epi64(rows01a, rows01b));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(to[2] + x), _mm_unpacklo_epi64(rows23a, rows23b));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(to[3] + x), _mm_unpackhi_epi64(rows23a, rows23b));
+                Pixels4 c0, c1, c2, c3;
+                std::memcpy(&c0, from + cell[size_t(x)], sizeof c0);
+                std::memcpy(&c1, from + cell[size_t(x) + 1], sizeof c1);
+                std::memcpy(&c2, from + cell[size_t(x) + 2], sizeof c2);
+                std::memcpy(&c3, from + cell[size_t(x) + 3], sizeof c3);
+                const Pixels4 rows01a = __builtin_shufflevector(c0, c1, 0, 4, 1, 5);
+                const Pixels4 rows01b = __builtin_shufflevector(c2, c3, 0, 4, 1, 5);
+                const Pixels4 rows23a = __builtin_shufflevector(c0, c1, 2, 6, 3, 7);
+                const Pixels4 rows23b = __builtin_shufflevector(c2, c3, 2, 6, 3, 7);
+                const Pixels4 out[4] = {__builtin_shufflevector(rows01a, rows01b, 0, 1, 4, 5),
+                                        __builtin_shufflevector(rows01a, rows01b, 2, 3, 6, 7),
+                                        __builtin_shufflevector(rows23a, rows23b, 0, 1, 4, 5),
+                                        __builtin_shufflevector(rows23a, rows23b, 2, 3, 6, 7)};
+                for (int r = 0; r < 4; ++r)
+                    std::memcpy(to[r] + x, &out[r], sizeof out[r]);
             }
         }
-#endif
         for (; x < band; ++x) {
             const QRgb *pixels = from + cell[size_t(x)];
             for (int r = 0; r < count; ++r)

@@ -132,6 +132,8 @@ private slots:
     void composeFrameFitsTheOldImage_data();
     void composeFrameFitsTheOldImage();
     void composeFrameWithoutPictureIsNull();
+    void squeezeInto_data();
+    void squeezeInto();
 
     void shouldHaveDefaultValues();
     void settingsAreHeldToTheirRange();
@@ -317,6 +319,66 @@ void TestPictureShow::composeFrameFitsTheOldImage()
 void TestPictureShow::composeFrameWithoutPictureIsNull()
 {
     QVERIFY(Platform::composeFrame(quadrants(PictureSize), QImage(), 40).isNull());
+}
+
+namespace {
+
+// A picture whose red channel tells its column (16 a column) and whose green channel
+// its row (16 a row), so that every squeezed pixel shows where it was taken from.
+QImage numberedPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(16 * x, 16 * y, 0));
+    }
+    return image;
+}
+
+} // namespace
+
+void TestPictureShow::squeezeInto_data()
+{
+    QTest::addColumn<int>("pictureWidth");
+    QTest::addColumn<int>("band");
+    QTest::addColumn<QList<int>>("reds"); // each band column's red: the column it shows
+
+    // Eight columns: levels 8, 4, 2 and 1 wide; each next one averages pairs, rounded down.
+    QTest::newRow("band as wide as the picture") << 8 << 8 << QList<int> {0, 16, 32, 48, 64, 80, 96, 112};
+    QTest::newRow("band of 5: the picture, centre columns") << 8 << 5 << QList<int> {0, 32, 64, 80, 112};
+    QTest::newRow("band of 4: the half-width level") << 8 << 4 << QList<int> {8, 40, 72, 104};
+    QTest::newRow("band of 3: the half-width level, centre columns") << 8 << 3 << QList<int> {8, 72, 104};
+    QTest::newRow("band of 2") << 8 << 2 << QList<int> {24, 88};
+    QTest::newRow("band of 1: every column averaged") << 8 << 1 << QList<int> {56};
+    QTest::newRow("no band") << 8 << 0 << QList<int> {};
+    // Seven columns: the odd last column is kept as it is at the next level.
+    QTest::newRow("odd width, band of 4") << 7 << 4 << QList<int> {8, 40, 72, 96};
+    QTest::newRow("odd width, band of 2") << 7 << 2 << QList<int> {24, 84};
+}
+
+// Six rows: the first four are written together, the last two on their own.
+void TestPictureShow::squeezeInto()
+{
+    QFETCH(int, pictureWidth);
+    QFETCH(int, band);
+    QFETCH(QList<int>, reds);
+    constexpr int Rows = 6;
+    constexpr QRgb Untouched = 0xFF0000FF;
+
+    const Platform::SqueezeLevels levels(numberedPicture(pictureWidth, Rows), QSize(pictureWidth, Rows));
+    QImage frame(pictureWidth, Rows, QImage::Format_RGB32);
+    frame.fill(Untouched);
+    levels.squeezeInto(frame, band);
+
+    for (int y = 0; y < Rows; ++y) {
+        for (int x = 0; x < pictureWidth; ++x) {
+            const QRgb expected = x < band ? qRgb(reds.at(x), 16 * y, 0) : Untouched;
+            QVERIFY2(frame.pixel(x, y) == expected,
+                     QByteArray("pixel " + QByteArray::number(x) + ',' + QByteArray::number(y) + " is "
+                                + describe(frame.pixel(x, y)) + ", not " + describe(expected))
+                         .constData());
+        }
+    }
 }
 
 void TestPictureShow::shouldHaveDefaultValues()
