@@ -20,8 +20,6 @@
 
 TFormPrincipale *FormPrincipale = nullptr;
 
-const char ProducerAddress[] = "http://www.velmora-software.example/";
-
 namespace {
 
 constexpr QSize DesignedClient(612, 425);

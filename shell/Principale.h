@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "shell/ProducerAddress.h"
 
 #include <QList>
 
@@ -13,9 +14,6 @@ class PictureShow;
 class TextLabel;
 class Timer;
 } // namespace Platform
-
-// The producer's web address, which a click on the credits ticker opens.
-extern const char ProducerAddress[];
 
 // The home pane: the order's heading, ten document links in two columns around the
 // slideshow, and along the bottom two logotypes and the credits ticker.

@@ -26,10 +26,27 @@ inline QRect tickerBand(QSize screen)
     return QRect(15, screen.height() - 50, screen.width() - 30, 19);
 }
 
+// The navigation bar's buttons on a screen this wide, by index: Principale, Albo,
+// Dettagli, Uscita.
+inline QRect navButton(int screenWidth, int index)
+{
+    const int stripLeft = int(std::lround(324.0 * screenWidth / 647)) - 151;
+    return QRect(stripLeft + index * 75, 3, 75, 25);
+}
+
 // The middle of the navigation bar's "Principale" button on a screen this wide.
 inline QPoint principaleButton(int screenWidth)
 {
-    return QPoint(int(std::lround(324.0 * screenWidth / 647)) - 151 + 37, 16);
+    return navButton(screenWidth, 0).center();
+}
+
+// The home pane's ten document links on a screen of the given size, by index: the
+// left column from the top (0 to 4), then the right one.
+inline QRect homeLink(QSize screen, int index)
+{
+    const int column = screen.width() / 3;
+    const int left = index < 5 ? 4 : screen.width() - column + 4;
+    return QRect(left, NavBar + HeadingBand + 4 + 40 * (index % 5), column - 8, 40);
 }
 
 // Whether c is the navy background, with some slack for screenshots that pass

@@ -18,7 +18,7 @@ struct HomeGeometry
     explicit HomeGeometry(QSize screen)
         : show(screen.width() / 3, NavBar + HeadingBand, screen.width() - 2 * (screen.width() / 3), MiddleBand)
         , ticker(ScreenChecks::tickerBand(screen))
-        , firstLink(4, NavBar + HeadingBand + 4, screen.width() / 3 - 8, 40)
+        , firstLink(ScreenChecks::homeLink(screen, 0))
         , principale(ScreenChecks::principaleButton(screen.width()))
     {
     }

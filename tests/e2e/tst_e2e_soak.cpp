@@ -1,6 +1,8 @@
 #include "ScreenChecks.h"
 #include "XSession.h"
 
+#include "shell/ProducerAddress.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,11 +10,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,16 +53,12 @@ struct Layout
         : screen(screen)
     {
         const int w = screen.width();
-        const int stripLeft = int(std::lround(324.0 * w / 647)) - 151;
         for (int i = 0; i < 4; ++i)
-            nav[size_t(i)] = QRect(stripLeft + i * 75, 3, 75, 25);
+            nav[size_t(i)] = ScreenChecks::navButton(w, i);
+        for (int i = 0; i < 10; ++i)
+            links[size_t(i)] = ScreenChecks::homeLink(screen, i);
         const int column = w / 3;
-        const int middleTop = NavBar + HeadingBand;
-        for (int i = 0; i < 5; ++i) {
-            links[size_t(i)] = QRect(4, middleTop + 4 + 40 * i, column - 8, 40);
-            links[size_t(i + 5)] = QRect(w - column + 4, middleTop + 4 + 40 * i, column - 8, 40);
-        }
-        show = QRect(column, middleTop, w - 2 * column, MiddleBand);
+        show = QRect(column, NavBar + HeadingBand, w - 2 * column, MiddleBand);
         ticker = ScreenChecks::tickerBand(screen);
         pane = QRect(0, NavBar, w, screen.height() - NavBar);
         ricerca = QRect(8, NavBar + 8, 48, 16);
@@ -431,6 +427,12 @@ QRect linkOn(const QImage &shot, const QRect &pane)
     return found;
 }
 
+// Whether aqua found on a page spreads as far as a line of link text does.
+bool isLinkSized(const QRect &found)
+{
+    return found.width() > 20 && found.height() > 5;
+}
+
 qint64 median(std::vector<qint64> values)
 {
     if (values.empty())
@@ -642,11 +644,14 @@ QString TestE2eSoak::tour()
         return problem;
 
     problem = step(QStringLiteral("first link"),
-                   QStringLiteral("key alt+p mousemove %1 click 1").arg(at(m_layout.links[0].center())) + settle);
+                   QStringLiteral("key alt+p mousemove %1 click 1").arg(at(m_layout.links[0].center())));
     if (!problem.isEmpty())
         return problem;
-    m_documentLink = linkOn(m_session->screenshot(), m_layout.pane);
-    if (m_documentLink.width() <= 20 || m_documentLink.height() <= 5)
+    bool shown = false;
+    const QImage page = m_session->waitForScreen(
+        [this](const QImage &s) { return isLinkSized(linkOn(s, m_layout.pane)); }, 5000, &shown);
+    m_documentLink = linkOn(page, m_layout.pane);
+    if (!shown)
         return failure(QStringLiteral("the document page shows no link"));
     return step(QStringLiteral("document link and scrolling"),
                 QStringLiteral("mousemove %1 click 1 key --delay 30 Next End Prior Home Down Right Left Up "
@@ -766,8 +771,9 @@ QString TestE2eSoak::endChecks()
     qInfo("the desktop was asked to open %lld times; whole run %.1f s", qlonglong(asked.size()),
           m_clock.elapsed() / 1000.0);
     for (const QString &line : asked) {
-        if (QUrl(line).scheme() != QLatin1String("http") || line != asked.front())
-            return failure(QStringLiteral("the desktop was asked to open %1").arg(line));
+        if (line != QLatin1String(ProducerAddress))
+            return failure(QStringLiteral("the desktop was asked to open %1, not the producer's address %2")
+                               .arg(line, QLatin1String(ProducerAddress)));
     }
     return {};
 }
