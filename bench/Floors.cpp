@@ -4,31 +4,30 @@
 
 namespace Floor {
 
-Lines readAndSplit(QByteArrayView text)
+std::vector<QByteArrayView> splitLines(QByteArrayView text)
 {
-    Lines result;
-    result.bytes = text.toByteArray();
-    const char *const p = result.bytes.constData();
-    const qsizetype n = result.bytes.size();
+    std::vector<QByteArrayView> lines;
+    const char *const p = text.data();
+    const qsizetype n = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         if (p[i] != '\r' && p[i] != '\n')
             continue;
-        result.lines.emplace_back(p + start, i - start);
+        lines.emplace_back(p + start, i - start);
         if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        result.lines.emplace_back(p + start, n - start);
-    return result;
+        lines.emplace_back(p + start, n - start);
+    return lines;
 }
 
-Table readAndList(QByteArrayView text)
+Table splitAndList(QByteArrayView text)
 {
     Table table;
-    table.lines = readAndSplit(text);
-    for (size_t i = 0; i < table.lines.lines.size(); ++i)
+    table.lines = splitLines(text);
+    for (size_t i = 0; i < table.lines.size(); ++i)
         table.rows.push_back(i);
     return table;
 }

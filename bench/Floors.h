@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
 
 #include <vector>
@@ -10,24 +9,19 @@
 // own optimised code nor made slow on purpose.
 namespace Floor {
 
-struct Lines
-{
-    QByteArray bytes;                   // the register's bytes, read into memory of its own
-    std::vector<QByteArrayView> lines;  // each line, without its break
-};
-
-// Read the bytes and split them into lines at CR LF, a lone CR or a lone LF.
-Lines readAndSplit(QByteArrayView text);
+// Split the bytes where they lie into lines at CR LF, a lone CR or a lone LF: each
+// line without its break, pointing into text, which must outlive them.
+std::vector<QByteArrayView> splitLines(QByteArrayView text);
 
 struct Table
 {
-    Lines lines;
+    std::vector<QByteArrayView> lines;
     std::vector<size_t> rows; // the line each shown row shows: the header, then every member
 };
 
-// Load and first fill: readAndSplit(), then a table listing every line as a row,
-// the least a table showing the whole register must hold.
-Table readAndList(QByteArrayView text);
+// Load and first fill: splitLines(), then a table listing every line as a row, the
+// least a table showing the whole register must hold.
+Table splitAndList(QByteArrayView text);
 
 // Search: for each member line (all but the header), the bytes of field `field`
 // found by splitting at "|", tested for needle with ASCII letters folded. Returns

@@ -60,6 +60,7 @@ void BenchAccessibility::memoryOfShapeAndAFewCells()
     const qint64 added = residentBytes() - before;
     qInfo("reading the shape and ten cells of %d members added %lld bytes", NationalSize, qlonglong(added));
     QVERIFY2(added < 20 * 1024 * 1024, "reading the table's shape and a few cells added 20 MiB or more");
+    QTest::setBenchmarkResult(qreal(added), QTest::BytesAllocated);
 }
 
 void BenchAccessibility::readCell_data()

@@ -24,6 +24,7 @@
 #include "controls/ScrollingText.h"
 #include "controls/SpeedButton.h"
 #include "controls/StringGrid.h"
+#include "controls/TransitionFrames.h"
 #include "platform/Colors.h"
 #include "platform/Resources.h"
 #include "platform/Timer.h"
@@ -48,6 +49,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -90,13 +92,18 @@ QByteArray joined(const std::vector<double> &values)
 
 // Prints one figure: the medians of ours and of the floor, and the ratio as the
 // median of the rounds' own ratios, each round's pair having run back to back.
+// A round whose figure is not a positive finite number measured nothing, and would
+// turn the ratio into nonsense that meets any target: the run fails instead.
 void printResult(const char *figure, const QByteArray &extra, const std::vector<double> &ours,
                  const std::vector<double> &floor, const char *unit)
 {
+    if (ours.empty() || ours.size() != floor.size())
+        qFatal("%s: %zu rounds of ours against %zu of the floor", figure, ours.size(), floor.size());
     std::vector<double> ratios;
-    for (size_t i = 0; i < ours.size() && i < floor.size(); ++i) {
-        if (floor[i] > 0)
-            ratios.push_back(ours[i] / floor[i]);
+    for (size_t i = 0; i < ours.size(); ++i) {
+        if (!std::isfinite(ours[i]) || !std::isfinite(floor[i]) || ours[i] <= 0 || floor[i] <= 0)
+            qFatal("%s: round %zu measured %g against a floor of %g", figure, i + 1, ours[i], floor[i]);
+        ratios.push_back(ours[i] / floor[i]);
     }
     std::printf("RESULT figure=%s%s ours=%.6g floor=%.6g ratio=%.3f unit=%s rounds=%zu ours_all=%s floor_all=%s\n",
                 figure, extra.isEmpty() ? "" : (" " + extra).constData(), median(ours), median(floor), median(ratios),
@@ -130,13 +137,13 @@ int runRegister(const std::vector<int> &sizes)
 
         // Load and first fill: a fresh start-up each round, so the grid is filled
         // for the first time, as at start-up, and not into storage a previous round left.
-        // Ours splits the bytes where they lie, as the program does with its
-        // compiled-in register; the floor copies them first.
+        // Both split the bytes where they lie, as the program does with its
+        // compiled-in register.
         std::vector<double> ours, floor;
         for (int r = 0; r < rounds; ++r) {
             {
                 std::optional<Floor::Table> table;
-                floor.push_back(timeMs([&] { table = Floor::readAndList(text); }));
+                floor.push_back(timeMs([&] { table = Floor::splitAndList(text); }));
                 if (qsizetype(table->rows.size()) != members + 1)
                     qFatal("the floor listed %zu rows, not %d", table->rows.size(), members + 1);
             }
@@ -165,13 +172,13 @@ int runRegister(const std::vector<int> &sizes)
         floor.clear();
         Velmora velmora;
         FormAlbo->ListaAlbo = RegisterLines::overLastingText(text);
-        const Floor::Lines lines = Floor::readAndSplit(text);
+        const std::vector<QByteArrayView> lines = Floor::splitLines(text);
         int floorMatches = 0;
         for (int r = 0; r < rounds; ++r) {
             FormAlbo->CaricaGriglia(0, {});
             if (FormAlbo->GrigliaDati->rowCount() != members + 1)
                 qFatal("the grid shows %d rows before the search, not %d", FormAlbo->GrigliaDati->rowCount(), members + 1);
-            floor.push_back(timeMs([&] { floorMatches = Floor::scanField(lines.lines, nomeField, needle); }));
+            floor.push_back(timeMs([&] { floorMatches = Floor::scanField(lines, nomeField, needle); }));
             ours.push_back(timeMs([&] { FormAlbo->CaricaGriglia(nomeSelector, needle); }));
         }
         const int ourMatches = FormAlbo->GrigliaDati->rowCount() - 1;
@@ -227,6 +234,8 @@ int runFrames()
         for (int i = 0; i < size.width() / 2 + 50; ++i)
             ticker->TimerTick();
         std::vector<double> ours, floor;
+        // A tick that skipped its paint would only look cheaper.
+        const PaintCounter paints(ticker);
         for (int r = 0; r < rounds; ++r) {
             floor.push_back(timeMs([&] {
                 for (int i = 0; i < batch; ++i)
@@ -236,6 +245,8 @@ int runFrames()
                 for (int i = 0; i < batch; ++i)
                     ticker->TimerTick();
             }) / batch);
+            if (paints.count < batch * (r + 1))
+                qFatal("%d ticks painted %d times", batch * (r + 1), paints.count);
         }
         printResult("tick", "width=" + QByteArray::number(size.width()) + " height=" + QByteArray::number(size.height()),
                     ours, floor, "ms");
@@ -248,6 +259,9 @@ int runFrames()
         QImage to(size, QImage::Format_RGB32);
         from.fill(Qt::darkBlue);
         std::vector<double> ours, floor, oursSpread;
+        // A transition must take the frames its step gives: one that ended at once
+        // would measure nothing.
+        const int expectedFrames = int(Platform::transitionPercents(show->style(), show->step()).size());
         int frames = 0;
         const PaintCounter paints(show);
         for (int r = 0; r < rounds; ++r) {
@@ -266,6 +280,8 @@ int runFrames()
                 ++frames;
             }
             const double allFrames = msSince(start);
+            if (frames != expectedFrames)
+                qFatal("a transition took %d frames, not %d", frames, expectedFrames);
             ours.push_back(allFrames / frames);
             oursSpread.push_back((allFrames + started) / frames);
             if (paints.count < frames * (r + 1))
@@ -412,28 +428,72 @@ int startupChild(const QByteArray &kind, qint64 startNs)
     return child.app.exec();
 }
 
+constexpr int SteadySettleSeconds = 2;
+
+// Prints the CPU time per second and the resident megabytes over `seconds` after
+// SteadySettleSeconds, then what was painted in that span: the ticker's (or the
+// band's) paints, and for ours the slideshow's transitions that ran to their last
+// frame and the frames they showed. Ours fails when its ticker or its slideshow
+// stood still: a program that does less would only look cheaper.
 int steadyChild(bool home, int seconds)
 {
     ChildApplication child;
     std::unique_ptr<Velmora> velmora;
     std::unique_ptr<EmptyWindow> empty;
+    QWidget *ticking = nullptr;
     if (home) {
         velmora = std::make_unique<Velmora>();
         velmora->showMainWindow();
+        ticking = FormPrincipale->ScrText;
     } else {
         empty = std::make_unique<EmptyWindow>(true);
+        ticking = empty->band;
     }
-    // Two seconds to settle; then the slideshow's five-second slides fall inside the
+    int paints0 = 0;
+    int frames = 0;
+    int transitions = 0;
+    bool measuring = false;
+    int current = 0; // the frames of the transition under way
+    const PaintCounter paints(ticking);
+    if (home) {
+        Platform::PictureShow *const show = FormPrincipale->PS;
+        // Tied to the counter, which goes before the counts and the forms do.
+        QObject::connect(show, &Platform::PictureShow::frameShown, &paints, [&](int percent) {
+            ++current;
+            if (percent == 100 && measuring) {
+                frames += current;
+                ++transitions;
+            }
+        });
+        QObject::connect(show, &Platform::PictureShow::finished, &paints, [&] { current = 0; });
+    }
+    // With the default ten seconds the slideshow's five-second slides fall inside the
     // measured span twice, as they do in any ten seconds of running.
     double cpu0 = 0;
     QElapsedTimer wall;
-    QTimer::singleShot(2000, [&] {
+    QTimer::singleShot(SteadySettleSeconds * 1000, [&] {
         cpu0 = cpuSeconds();
+        paints0 = paints.count;
+        measuring = true;
         wall.start();
         QTimer::singleShot(seconds * 1000, [&] {
             const double cpuPerSecond = (cpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
-            std::printf("%.6f %.3f\n", cpuPerSecond, double(residentBytes()) / MiB);
+            const int painted = paints.count - paints0;
+            std::printf("%.6f %.3f %d %d %d\n", cpuPerSecond, double(residentBytes()) / MiB, painted, transitions,
+                        frames);
             std::fflush(stdout);
+            if (home) {
+                // Half the ticks its timer asks for, at least, and a whole transition
+                // whenever the span holds a whole slide.
+                const int ticks = seconds * 1000 / std::max(FormPrincipale->ScrText->timer()->interval(), 1);
+                const bool slideDue = seconds * 1000 >= FormPrincipale->TimerFoto->interval();
+                if (painted < ticks / 2 || (slideDue && transitions == 0)) {
+                    std::fprintf(stderr, "in %d s the ticker painted %d times of %d and %d transitions ran\n",
+                                 seconds, painted, ticks, transitions);
+                    QCoreApplication::exit(1);
+                    return;
+                }
+            }
             QCoreApplication::exit(0);
         });
     });
@@ -507,6 +567,7 @@ int runStartup(int runs)
 int runSteady(int runs, int seconds, const QString &floorDisplay)
 {
     std::vector<double> oursCpu, floorCpu, oursMb, floorMb;
+    double oursPaints = 0, floorPaints = 0, transitions = 0, frames = 0;
     for (int r = 0; r < runs; ++r) {
         const QStringList floorArguments {QStringLiteral("steady-child"), QStringLiteral("empty"), QString::number(seconds)};
         const QStringList ourArguments {QStringLiteral("steady-child"), QStringLiteral("home"), QString::number(seconds)};
@@ -524,8 +585,19 @@ int runSteady(int runs, int seconds, const QString &floorDisplay)
         floorMb.push_back(f.at(1));
         oursCpu.push_back(o.at(0) * 1000);
         oursMb.push_back(o.at(1));
+        floorPaints += f.at(2);
+        oursPaints += o.at(2);
+        transitions += o.at(3);
+        frames += o.at(4);
     }
-    const QByteArray extra = "seconds=" + QByteArray::number(seconds) + " together=" + (floorDisplay.isEmpty() ? "0" : "1");
+    // What both painted, a second, over all runs; and the frames of a whole transition.
+    const double measuredSeconds = double(runs) * seconds;
+    const QByteArray extra = "seconds=" + QByteArray::number(seconds) + " settle=" +
+                             QByteArray::number(SteadySettleSeconds) + " together=" + (floorDisplay.isEmpty() ? "0" : "1") +
+                             " ours_paints_per_s=" + QByteArray::number(oursPaints / measuredSeconds, 'g', 3) +
+                             " floor_paints_per_s=" + QByteArray::number(floorPaints / measuredSeconds, 'g', 3) +
+                             " transitions_per_run=" + QByteArray::number(transitions / runs, 'g', 3) +
+                             " frames_per_transition=" + QByteArray::number(transitions > 0 ? frames / transitions : 0, 'g', 3);
     printResult("steady-cpu", extra, oursCpu, floorCpu, "ms-per-s");
     printResult("steady-memory", extra, oursMb, floorMb, "MB");
     return 0;

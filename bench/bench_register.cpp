@@ -1,3 +1,4 @@
+#include "Floors.h"
 #include "ResidentMemory.h"
 #include "SyntheticRegister.h"
 
@@ -7,7 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QTest>
-
 
 #include <algorithm>
 #include <memory>
@@ -32,6 +32,19 @@ private:
     void sizes();
     std::unique_ptr<Velmora> m_velmora;
 };
+
+namespace {
+
+constexpr int Rounds = 21;
+
+// Reports the median of the rounds, each timed in nanoseconds, as the result.
+void reportMedian(std::vector<qint64> rounds)
+{
+    std::nth_element(rounds.begin(), rounds.begin() + qsizetype(rounds.size() / 2), rounds.end());
+    QTest::setBenchmarkResult(qreal(rounds[rounds.size() / 2]) / 1e6, QTest::WalltimeMilliseconds);
+}
+
+} // namespace
 
 void BenchRegister::initTestCase()
 {
@@ -68,12 +81,22 @@ void BenchRegister::loadAndFirstFill()
 {
     QFETCH(int, members);
     const QByteArray text = syntheticRegister(members);
-    // The lines point into the bytes, as the program's do into its compiled-in register.
-    QBENCHMARK {
+    // Each round loads into the register pane of a fresh start-up, so that the grid
+    // is filled for the first time, as at start-up, and not into storage a previous
+    // round left; the start-up is not timed. The lines point into the bytes, as the
+    // program's do into its compiled-in register. The median round is the result.
+    std::vector<qint64> rounds;
+    QElapsedTimer timer;
+    for (int r = 0; r < Rounds; ++r) {
+        m_velmora.reset();
+        m_velmora = std::make_unique<Velmora>();
+        timer.start();
         FormAlbo->ListaAlbo = RegisterLines::overLastingText(text);
         FormAlbo->CaricaGriglia(0, {});
+        rounds.push_back(timer.nsecsElapsed());
+        QCOMPARE(FormAlbo->GrigliaDati->rowCount(), members + 1);
     }
-    QCOMPARE(FormAlbo->GrigliaDati->rowCount(), members + 1);
+    reportMedian(std::move(rounds));
 }
 
 void BenchRegister::filteredRebuild_data()
@@ -90,16 +113,18 @@ void BenchRegister::filteredRebuild()
     // it again between rounds is not timed. The median round is the result.
     std::vector<qint64> rounds;
     QElapsedTimer timer;
-    for (int r = 0; r < 21; ++r) {
+    for (int r = 0; r < Rounds; ++r) {
         FormAlbo->CaricaGriglia(0, {});
         QCOMPARE(FormAlbo->GrigliaDati->rowCount(), members + 1);
         timer.start();
         FormAlbo->CaricaGriglia(2, "ssi"); // ROSSI: about one name in sixteen
         rounds.push_back(timer.nsecsElapsed());
     }
-    QVERIFY(FormAlbo->GrigliaDati->rowCount() > 2);
-    std::nth_element(rounds.begin(), rounds.begin() + qsizetype(rounds.size() / 2), rounds.end());
-    QTest::setBenchmarkResult(qreal(rounds[rounds.size() / 2]) / 1e6, QTest::WalltimeMilliseconds);
+    // The members a plain scan of the name field finds, the header row besides.
+    const int matches = Floor::scanField(Floor::splitLines(text), 1, "ssi");
+    QVERIFY(matches > 0);
+    QCOMPARE(FormAlbo->GrigliaDati->rowCount(), matches + 1);
+    reportMedian(std::move(rounds));
 }
 
 // What the loaded register and its table take beyond an empty register, the bytes
@@ -119,6 +144,7 @@ void BenchRegister::memoryBeyondAnEmptyRegister()
     qInfo("register %lld bytes, memory beyond the empty register %lld bytes: %.2f times the register",
           qlonglong(text.size()), qlonglong(after - before), ratio);
     QVERIFY2(ratio < 0.3, "the register's lines and table take 0.3 times its bytes or more");
+    QTest::setBenchmarkResult(qreal(after - before), QTest::BytesAllocated);
 }
 
 QTEST_MAIN(BenchRegister)

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Writes docs/performance.md and the growth plot from the RESULT lines that
-build-bench/bench/bench_floor printed in one or more runs of scripts/bench.
+build-bench/bench/bench_floor printed in one or more runs of scripts/bench, and
+from the CSV output of the Qt Test benchmarks it ran.
 
-    bench-report.py --machine machine.txt --out performance.md --plot growth.svg run1.txt [run2.txt ...]
+    bench-report.py --machine machine.txt --out performance.md --plot growth.svg \
+        [--qtest bench_register.csv ...] run1.txt [run2.txt ...]
 
 Only the standard library: the plot is an SVG written by hand."""
 import argparse
+import csv
 import math
 import pathlib
 
@@ -21,6 +24,16 @@ def parse_results(path):
             key += ":" + fields["members"]
         figures[key] = fields
     return figures
+
+
+def parse_qtest(path):
+    """(function, data tag, value, metric) from a Qt Test benchmark's CSV output."""
+    rows = []
+    with open(path, newline="") as file:
+        for fields in csv.reader(file):
+            if len(fields) >= 4:
+                rows.append((fields[0], fields[1], float(fields[3]), fields[2]))
+    return rows
 
 
 def parse_machine(path):
@@ -47,26 +60,82 @@ def ms(value):
     return f"{value * 1000:.1f} µs"
 
 
-# Each target: the figure's key, what it is, how ours and the floor are shown, the
-# limit, and whether it is a ratio or a difference in megabytes.
+# Each target: the figure's key, what it is (its braces filled from the figure's own
+# fields), how ours and the floor are shown, the limit, and whether it is a ratio or a
+# difference in megabytes.
 TARGETS = [
     ("search:150000", "Search: filtered rebuild, 150,000 members, \"Nome\" contains \"ssi\"",
      "plain ASCII-folded substring scan of the same field", 3.0, "ratio"),
     ("load:150000", "Load and first fill, 150,000 members",
-     "reading the same bytes, splitting them into lines and listing every line as a table row", 3.0, "ratio"),
+     "splitting the same bytes into lines where they lie and listing every line as a table row", 3.0, "ratio"),
     ("memory:150000", "Resident memory beyond the shipped program, 150,000 members, register pane shown",
      "ours with the shipped register; the ratio is the difference over the register's bytes", 1.3, "ratio"),
     ("startup", "Start-up to the home pane's first painted frame",
      "an empty Qt window of the same size on the same display, to its first painted frame", 1.5, "ratio"),
-    ("tick", "One ticker tick (994 x 19), painted",
+    ("tick", "One ticker tick ({width} x {height}), painted",
      "a plain copy of the same number of pixels", 4.0, "ratio"),
-    ("frame", "One transition frame (342 x 253), painted",
+    ("frame", "One transition frame ({width} x {height}), painted",
      "a plain copy of the same number of pixels", 4.0, "ratio"),
-    ("steady-cpu", "Steady running, CPU time per second (ticker and slideshow, 10 s)",
+    ("steady-cpu", "Steady running, CPU time per second (ticker and slideshow, {seconds} s)",
      "an empty window repainting a band of the ticker's size every 30 ms", 1.5, "ratio"),
     ("steady-memory", "Steady running, resident memory",
      "the same empty window", 20.0, "difference"),
 ]
+
+
+class Fields(dict):
+    """A figure's fields for a description's braces; one the run lacks shows as "?"."""
+
+    def __missing__(self, key):
+        return "?"
+
+
+def steady_span(first):
+    """How long steady running was measured, from the run; nothing when it was not."""
+    steady = first.get("steady-cpu")
+    if not steady or "settle" not in steady:
+        return ""
+    text = f"; measured for {steady['seconds']} s after {steady['settle']} s of settling"
+    if "transitions_per_run" in steady:
+        text += f", in which the slideshow ran {steady['transitions_per_run']} whole transitions a run"
+    return text
+
+
+# What each Qt Test benchmark measures, by function and data tag; the unit follows
+# Qt Test's metric.
+QTEST_NAMES = {
+    "memoryBeyondAnEmptyRegister": "resident memory the loaded register and its table add, 150,000 members "
+                                   "(bound: 0.3 times the register's bytes)",
+    "loadAndFirstFill": "load and first fill into a fresh start-up's grid",
+    "filteredRebuild": "filtered rebuild, \"Nome\" contains \"ssi\", from the whole register shown",
+    "memoryOfShapeAndAFewCells": "resident memory a reader adds with the table's shape and ten cells, "
+                                 "150,000 members (bound: 20 MiB)",
+    "readCell": "a reader reads one cell, 150,000 members",
+    "moveAndReadCurrentCell": "the current cell moves and a reader reads it, 150,000 members",
+}
+
+
+def qtest_value(value, metric):
+    if metric == "WalltimeMilliseconds":
+        return ms(value)
+    if metric == "BytesAllocated":
+        return f"{value / 2 ** 20:.1f} MiB" if value >= 2 ** 20 else f"{value / 1024:.0f} KiB"
+    return f"{value:g} {metric}"
+
+
+def qtest_section(qtests):
+    if not qtests:
+        return []
+    md = ["", "## Without floors", "",
+          "The Qt Test benchmarks that time a national-size register in the real register pane "
+          "(`bench_register`) and a screen reader reading it (`bench_accessibility`), once, after the "
+          "runs above. Each also holds a memory bound, which fails the run when exceeded.", "",
+          "| Benchmark | What | Case | Result |", "|---|---|---|---:|"]
+    for name, rows in qtests:
+        for function, tag, value, metric in rows:
+            short = function.split("::")[-1].rstrip("()")
+            md.append(f"| `{name}` | {QTEST_NAMES.get(short, short)} | {tag} | {qtest_value(value, metric)} |")
+    return md
 
 
 def shown(figure, key):
@@ -160,6 +229,10 @@ def panel(out, left, top, plot_w, plot_h, title, xs, series, y_unit, legend_top)
         out.append(f'<text x="{left + 30}" y="{ly}">{name}</text>')
 
 
+def limit_of(key):
+    return next(limit for k, _, _, limit, _ in TARGETS if k == key)
+
+
 def plot(rows, memory, path):
     """Time against members on the left; on the right, when measured, resident memory
     beyond the shipped program against members, beside the register's own bytes."""
@@ -177,7 +250,7 @@ def plot(rows, memory, path):
     base_x, base_y = rows[0][0], num(rows[0][2]["floor"])
     time_series = [
         ("load and first fill", [(r[0], num(r[2]["ours"])) for r in rows], "#1f5fbf", ""),
-        ("load floor: read, split, list", [(r[0], num(r[2]["floor"])) for r in rows], "#1f5fbf", "6,4"),
+        ("load floor: split, list", [(r[0], num(r[2]["floor"])) for r in rows], "#1f5fbf", "6,4"),
         ("search: filtered rebuild", [(r[0], num(r[3]["ours"])) for r in rows], "#d2691e", ""),
         ("search floor: plain scan", [(r[0], num(r[3]["floor"])) for r in rows], "#d2691e", "6,4"),
         ("linear growth", [(x, base_y * x / base_x) for x in (xs[0], xs[-1])], "#999", "1,4"),
@@ -189,7 +262,8 @@ def plot(rows, memory, path):
         memory_series = [
             ("resident beyond the shipped program", [(m[0], m[2]) for m in memory], "#2e8b57", ""),
             ("the register's bytes", [(m[0], m[1] / 2 ** 20) for m in memory], "#555", "6,4"),
-            ("1.3 times the bytes", [(m[0], 1.3 * m[1] / 2 ** 20) for m in memory], "#b22222", "1,4"),
+            (f"{limit_of('memory:150000'):g} times the bytes",
+             [(m[0], limit_of("memory:150000") * m[1] / 2 ** 20) for m in memory], "#b22222", "1,4"),
         ]
         panel(out, left + plot_w + gap, top, plot_w, plot_h, "Memory (log-log)", mx, memory_series, "MiB",
               legend_top)
@@ -240,10 +314,11 @@ LIMITS = {
         "together in a copy of the program then: they did not move the ratio by more than the "
         "run-to-run noise."),
     "steady-cpu": (
-        "Every 5 seconds the slideshow runs a one-second transition of 25 frames, each with its own "
-        "timer wake-up, paint and hand-over to the X server, on top of the ticker's 33 repaints a "
-        "second; the floor has the repaints only. At {steady_share} of a core in this run, CPU time "
-        "is also the noisiest figure on a shared machine."),
+        "In each {steady_seconds} s span the slideshow ran {steady_transitions} whole transitions of "
+        "{steady_frames} frames, each frame with its own timer wake-up, paint and hand-over to the X "
+        "server, on top of the ticker's {steady_paints} repaints a second; the floor has only its "
+        "band's {steady_floor_paints} repaints a second. At {steady_share} of a core in this run, CPU "
+        "time is also the noisiest figure on a shared machine."),
     "tick": ("A tick composes the frame (a copy, the ramp columns picked pixel by pixel) and copies it "
              "to the window; Qt's repaint around that (dirty-region bookkeeping, a painter on the "
              "backing store) costs a fixed amount about as large as the floor's whole copy. The ratio "
@@ -260,11 +335,14 @@ def main():
     parser.add_argument("--machine", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--plot", required=True)
+    parser.add_argument("--qtest", action="append", default=[],
+                        help="the CSV output of a Qt Test benchmark (-o file,csv), once per benchmark")
     parser.add_argument("runs", nargs="+")
     args = parser.parse_args()
 
     machine = parse_machine(args.machine)
     runs = [parse_results(path) for path in args.runs]
+    qtests = [(pathlib.Path(path).stem, parse_qtest(path)) for path in args.qtest]
     first = runs[0]
     count = len(runs)
     run_names = [f"run {i + 1}" for i in range(count)]
@@ -284,19 +362,28 @@ def main():
           + " | Target | Met |",
           "|---|---|---|---|" + "---|" * count + "---|---|"]
     missed = []
+    unmeasured = []
     for key, what, floor_name, limit, kind in TARGETS:
-        if key not in first:
+        have = [run.get(key) for run in runs]
+        named = what.format_map(Fields(next((f for f in have if f), {})))
+        if not any(have):
+            unmeasured.append(key)
+            md.append(f"| {named} | {floor_name} | not measured | not measured | "
+                      + " | ".join("—" for _ in runs) + f" | {target_text(limit, kind)} | **no** |")
             continue
-        values = [measured(run[key], kind) for run in runs if key in run]
-        met = all(v <= limit for v in values)
-        if not met:
+        if not all(have):
+            unmeasured.append(key)
+        values = [measured(f, kind) if f else None for f in have]
+        met = all(v is not None and v <= limit for v in values)
+        if not met and all(have):
             missed.append(key)
-        md.append(f"| {what} | {floor_name} | {shown(first[key], 'ours')} | {shown(first[key], 'floor')} | "
-                  + " | ".join(measured_text(v, kind) for v in values)
+        shown_in = next(f for f in have if f)
+        md.append(f"| {named} | {floor_name} | {shown(shown_in, 'ours')} | {shown(shown_in, 'floor')} | "
+                  + " | ".join(measured_text(v, kind) if v is not None else "not measured" for v in values)
                   + f" | {target_text(limit, kind)} | {'yes' if met else '**no**'} |")
     if "frame-with-start" in first:
         spread = " / ".join(f"{num(run['frame-with-start']['ratio']):.2f} ×" for run in runs if "frame-with-start" in run)
-        frames = first["frame-with-start"].get("frames", "25")
+        frames = first["frame-with-start"]["frames"]
         md += ["", f"A transition's start (what is shown kept, the picture scaled to the control and halved "
                f"in width for squeezing) spread over its {frames} frames makes a frame "
                f"{shown(first['frame-with-start'], 'ours')}: {spread} the floor (for information)."]
@@ -378,8 +465,8 @@ def main():
            "`TFormAlbo::CaricaGriglia` of a real start-up (`Velmora`), which also writes the matching "
            "rows into the grid; every round starts from the whole register shown (not timed), and the "
            "bench checks both find the same members.",
-           "- **Load and first fill**: copy the register's bytes, split them into lines at CR LF, CR "
-           "or LF into a growing vector, and list every line as a row of a plain table. Ours is "
+           "- **Load and first fill**: split the register's bytes where they lie into lines at CR LF, "
+           "CR or LF, into a growing vector, and list every line as a row of a plain table. Ours is "
            "`RegisterLines::overLastingText` over the same bytes, as the program splits its "
            "compiled-in register where it lies, plus the first `CaricaGriglia` into the grid of a "
            "fresh start-up (one line reference a row); the bench checks the cells against the field "
@@ -393,28 +480,39 @@ def main():
            "- **Steady running**: that empty window with a child band of the ticker's size and place "
            "repainted every 30 ms; ours the real program on its home pane. Both run at the same time, "
            "each on its own screen of the virtual display, so that both meet the same load from the "
-           "rest of the machine; measured for 10 s after 2 s of settling, so two slideshow transitions "
-           "fall in each span. Memory is the resident set at the end (`/proc/self/statm`)."]
+           "rest of the machine" + steady_span(first) + ". Ours must tick at least half as often as "
+           "its timer asks and run a whole transition whenever the span holds a slide, or the run "
+           "fails. Memory is the resident set at the end (`/proc/self/statm`)."]
+
+    md += qtest_section(qtests)
 
     md += ["", "## Targets missed", ""]
-    if missed:
-        values = {
-            "text_ratio": (f"{num(first['startup-text']['ratio']):.2f} times" if "startup-text" in first
-                           else "longer than"),
-            "steady_share": (f"{num(first['steady-cpu']['ours']) / 10:.1f} %" if "steady-cpu" in first
-                             else "a small share"),
-            "tick_ratios": " / ".join(f"{num(run['tick']['ratio']):.2f} ×" for run in runs if "tick" in run),
-        }
-        for key in missed:
-            md.append(f"- **{key}**: " + LIMITS.get(key, "see the tracker issue.").format(**values))
-    else:
+    steady = first.get("steady-cpu", {})
+    values = {
+        "text_ratio": (f"{num(first['startup-text']['ratio']):.2f} times" if "startup-text" in first
+                       else "longer than"),
+        "steady_share": f"{num(steady['ours']) / 10:.1f} %" if steady else "a small share",
+        "steady_seconds": steady.get("seconds", "?"),
+        "steady_transitions": steady.get("transitions_per_run", "?"),
+        "steady_frames": steady.get("frames_per_transition", "?"),
+        "steady_paints": steady.get("ours_paints_per_s", "?"),
+        "steady_floor_paints": steady.get("floor_paints_per_s", "?"),
+        "tick_ratios": " / ".join(f"{num(run['tick']['ratio']):.2f} ×" for run in runs if "tick" in run),
+    }
+    for key in unmeasured:
+        absent = ", ".join(name for name, run in zip(run_names, runs) if key not in run)
+        md.append(f"- **{key}**: not measured in {absent}, so not met.")
+    for key in missed:
+        md.append(f"- **{key}**: " + LIMITS.get(key, "see the tracker issue.").format(**values))
+    if not missed and not unmeasured:
         md.append("None in these runs.")
     md += ["", "## Running it", "",
            "    scripts/bench        # builds, measures twice, rewrites this page and the plot", "",
            "Single figures: `build-bench/bench/bench_floor register [members...]`, `frames`, `startup [runs]`, "
            "`steady [runs] [seconds]`, `memory [runs]` (start-up, steady and memory need an X display; "
            "memory needs the build option `-DVELMORA_BENCH_REGISTERS=ON`, which `scripts/bench` sets). The Qt Test benchmarks "
-           "`bench_register`, `bench_scrollingtext` and `bench_pictureshow` time the same code without floors."]
+           "`bench_register`, `bench_accessibility`, `bench_scrollingtext` and `bench_pictureshow` time the same code "
+           "without floors; `scripts/bench` runs the first two once, for the table above and their memory bounds."]
     pathlib.Path(args.out).write_text("\n".join(md) + "\n")
 
 
