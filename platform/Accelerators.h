@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -21,6 +22,17 @@ public:
     virtual bool triggerAccelerator() = 0;
 };
 
+// What a key press names as an accelerator: the upper-case letter of a key A to Z
+// held with Alt alone or with no modifier (Shift and the keypad aside), and whether
+// Alt was held; a null letter for any other key, or for a letter held with Ctrl,
+// Meta or AltGr (the group switch), which belong to the control or the layout.
+struct AcceleratorKey
+{
+    QChar letter;
+    bool alt = false;
+};
+AcceleratorKey acceleratorKey(int key, Qt::KeyboardModifiers modifiers);
+
 // Marks a focusable control that takes no typed characters (the register grid, the
 // page view): while it has the focus, plain letters act as accelerators.
 void setTakesTypedCharacters(QWidget *control, bool takes);
@@ -31,6 +43,11 @@ bool takesTypedCharacters(const QWidget *control);
 // first enabled, showing target in the window with that letter acts. The focused
 // control is the window's own, the one Qt hands the key to, so accelerators work
 // alike whether or not the window is the active one.
+//
+// Alt with a letter is a system key: it is an accelerator or nothing, and never
+// reaches a control as a typed character. While a list dropped down from one of the
+// window's controls has the keyboard, Alt with a letter closes the list and then
+// acts as it would with the list closed; plain letters stay with the list.
 class Accelerators final : public QObject
 {
     Q_OBJECT
@@ -42,6 +59,8 @@ public:
 
     // Looks up and fires the target for letter; true when one acted.
     bool fire(QChar letter) const;
+    // The enabled, showing targets of the window whose letter is letter.
+    QList<QWidget *> targets(QChar letter) const;
 
     // Runs just before a target acts, so the window can first bring the target's
     // pane to the front.
