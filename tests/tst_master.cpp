@@ -5,6 +5,7 @@
 #include "controls/StringGrid.h"
 #include "controls/TextLabel.h"
 #include "documents/VisHTML.h"
+#include "platform/Colors.h"
 #include "platform/Screen.h"
 #include "platform/Timer.h"
 #include "register/Albo.h"
@@ -94,6 +95,8 @@ private slots:
     void tabStaysInThePaneInFront();
     void activationKeepsTheFocusOutOfCoveredPanes();
     void focusMovedInAnInactiveWindowRepaints();
+    void edgesEndOnTheLastPixel_data();
+    void edgesEndOnTheLastPixel();
     void searchBarLettersBringTheRegisterPaneFirst_data();
     void searchBarLettersBringTheRegisterPaneFirst();
     void uscitaEndsTheProgram();
@@ -658,6 +661,96 @@ void TestMaster::focusMovedInAnInactiveWindowRepaints()
     QCOMPARE(FormMaster->focusWidget(), FormAlbo->ComboBox1);
     QVERIFY(!FormMaster->isActiveWindow());
     QTRY_COMPARE(shown(), Platform::toQColor(Platform::clHighlight));
+}
+
+void TestMaster::edgesEndOnTheLastPixel_data()
+{
+    using namespace Platform;
+    QTest::addColumn<QString>("control"); // form.control
+    QTest::addColumn<QString>("state");   // of a speed button: "hover" or "pressed"
+    QTest::addColumn<QRect>("edge");    // in the control's own coordinates
+    QTest::addColumn<ColorValue>("topLeft");
+    QTest::addColumn<ColorValue>("bottomRight");
+
+    // The window is 1024 x 768: the register grid below the bars is 1024 x 699, its
+    // columns 40, 204, 256, 128, 128 and 128 pixels wide inside a two-pixel border.
+    QTest::newRow("navigation bar, outer bevel raised")
+        << "FormMaster.Panel1" << "" << QRect(0, 0, 1024, 33) << clBtnHighlight << clBtnShadow;
+    QTest::newRow("navigation bar, inner bevel lowered")
+        << "FormMaster.Panel1" << "" << QRect(1, 1, 1022, 31) << clBtnShadow << clBtnHighlight;
+    QTest::newRow("search bar, outer bevel raised")
+        << "FormAlbo.Panel2" << "" << QRect(0, 0, 1024, 36) << clBtnHighlight << clBtnShadow;
+    QTest::newRow("search bar, inner bevel lowered")
+        << "FormAlbo.Panel2" << "" << QRect(1, 1, 1022, 34) << clBtnShadow << clBtnHighlight;
+    QTest::newRow("Principale under the mouse, raised")
+        << "FormMaster.spbtnPrincipale" << "hover" << QRect(0, 0, 75, 25) << clBtnHighlight << clBtnShadow;
+    QTest::newRow("Principale pressed, sunken")
+        << "FormMaster.spbtnPrincipale" << "pressed" << QRect(0, 0, 75, 25) << clBtnShadow << clBtnHighlight;
+    QTest::newRow("Cerca under the mouse, raised")
+        << "FormAlbo.spbtnApplica" << "hover" << QRect(0, 0, 89, 22) << clBtnHighlight << clBtnShadow;
+    QTest::newRow("Cerca pressed, sunken")
+        << "FormAlbo.spbtnApplica" << "pressed" << QRect(0, 0, 89, 22) << clBtnShadow << clBtnHighlight;
+    QTest::newRow("grid header, first cell raised")
+        << "FormAlbo.GrigliaDati" << "" << QRect(2, 2, 40, 24) << clBtnHighlight << clBtnShadow;
+    QTest::newRow("grid header, last cell raised")
+        << "FormAlbo.GrigliaDati" << "" << QRect(763, 2, 128, 24) << clBtnHighlight << clBtnShadow;
+    QTest::newRow("grid border, outer line sunken")
+        << "FormAlbo.GrigliaDati" << "" << QRect(0, 0, 1024, 699) << clBtnShadow << clBtnHighlight;
+    QTest::newRow("grid border, inner line sunken")
+        << "FormAlbo.GrigliaDati" << "" << QRect(1, 1, 1022, 697) << cl3DDkShadow << cl3DLight;
+    QTest::newRow("details, number box sunken")
+        << "FormDettagli.StaticText0" << "" << QRect(0, 0, 113, 20) << clBtnShadow << clBtnHighlight;
+    QTest::newRow("details, name box sunken")
+        << "FormDettagli.StaticText1" << "" << QRect(0, 0, 882, 20) << clBtnShadow << clBtnHighlight;
+}
+
+void TestMaster::edgesEndOnTheLastPixel()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, state);
+    QFETCH(QRect, edge);
+    QFETCH(Platform::ColorValue, topLeft);
+    QFETCH(Platform::ColorValue, bottomRight);
+
+    FormMaster->spbtnAlbo->click();
+    FormMaster->spbtnDettagli->click(); // every pane with an edge laid out
+    const QStringList path = control.split(u'.');
+    auto *form = path.first() == QLatin1String("FormMaster") ? FormMaster : FormMaster->findChild<QWidget *>(path.first());
+    auto *widget = form->findChild<QWidget *>(path.last());
+    QVERIFY(widget);
+    auto *button = qobject_cast<Platform::SpeedButton *>(widget);
+    if (state == QLatin1String("hover"))
+        button->setAttribute(Qt::WA_UnderMouse, true);
+    else if (state == QLatin1String("pressed"))
+        button->setDown(true);
+    const QImage image = widget->grab().toImage();
+    if (button) {
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        button->setDown(false);
+    }
+
+    const QColor light = Platform::toQColor(topLeft);
+    const QColor dark = Platform::toQColor(bottomRight);
+    QVERIFY(light.rgb() != dark.rgb());
+    auto check = [&image](int x, int y, const QColor &expected) {
+        const QColor got = image.pixelColor(x, y);
+        return got.rgb() == expected.rgb() ? QString()
+                               : QStringLiteral("(%1,%2) is %3, not %4").arg(x).arg(y).arg(got.name(), expected.name());
+    };
+    // The first row and column up to the corners the last ones take; the last row
+    // and column, the control's own edge pixels, to the end.
+    for (int x = edge.left(); x <= edge.right(); ++x) {
+        const QString top = check(x, edge.top(), x < edge.right() ? light : dark);
+        QVERIFY2(top.isEmpty(), qPrintable(top));
+        const QString bottom = check(x, edge.bottom(), dark);
+        QVERIFY2(bottom.isEmpty(), qPrintable(bottom));
+    }
+    for (int y = edge.top(); y <= edge.bottom(); ++y) {
+        const QString left = check(edge.left(), y, y < edge.bottom() ? light : dark);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+        const QString right = check(edge.right(), y, dark);
+        QVERIFY2(right.isEmpty(), qPrintable(right));
+    }
 }
 
 void TestMaster::searchBarLettersBringTheRegisterPaneFirst_data()
