@@ -16,7 +16,15 @@ bool isPopupOf(const QWidget *window, const QWidget *owner)
     return window->windowType() == Qt::Popup && window->parentWidget() && window->parentWidget()->window() == owner;
 }
 
-} // namespace
+// What a key press names as an accelerator: the upper-case letter of a key A to Z
+// held with Alt alone or with no modifier (Shift and the keypad aside), and whether
+// Alt was held; a null letter for any other key, or for a letter held with Ctrl,
+// Meta or AltGr (the group switch), which belong to the control or the layout.
+struct AcceleratorKey
+{
+    QChar letter;
+    bool alt = false;
+};
 
 AcceleratorKey acceleratorKey(int key, Qt::KeyboardModifiers modifiers)
 {
@@ -27,6 +35,8 @@ AcceleratorKey acceleratorKey(int key, Qt::KeyboardModifiers modifiers)
         return {};
     return {QChar(u'A' + (key - Qt::Key_A)), held == Qt::AltModifier};
 }
+
+} // namespace
 
 void setTakesTypedCharacters(QWidget *control, bool takes)
 {

@@ -22,17 +22,6 @@ public:
     virtual bool triggerAccelerator() = 0;
 };
 
-// What a key press names as an accelerator: the upper-case letter of a key A to Z
-// held with Alt alone or with no modifier (Shift and the keypad aside), and whether
-// Alt was held; a null letter for any other key, or for a letter held with Ctrl,
-// Meta or AltGr (the group switch), which belong to the control or the layout.
-struct AcceleratorKey
-{
-    QChar letter;
-    bool alt = false;
-};
-AcceleratorKey acceleratorKey(int key, Qt::KeyboardModifiers modifiers);
-
 // Marks a focusable control that takes no typed characters (the register grid, the
 // page view): while it has the focus, plain letters act as accelerators.
 void setTakesTypedCharacters(QWidget *control, bool takes);
@@ -59,8 +48,6 @@ public:
 
     // Looks up and fires the target for letter; true when one acted.
     bool fire(QChar letter) const;
-    // The enabled, showing targets of the window whose letter is letter.
-    QList<QWidget *> targets(QChar letter) const;
 
     // Runs just before a target acts, so the window can first bring the target's
     // pane to the front.
@@ -73,6 +60,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The enabled, showing targets of the window whose letter is letter.
+    QList<QWidget *> targets(QChar letter) const;
+
     QWidget *m_window;
     std::function<void(QWidget *target)> m_beforeTrigger;
 };
