@@ -1,5 +1,7 @@
 #include "controls/Panel.h"
 
+#include "platform/Canvas.h"
+
 #include <QPainter>
 
 namespace Platform {
@@ -7,20 +9,16 @@ namespace Platform {
 namespace {
 
 // A one-pixel frame: light above and left for a raised bevel, dark for a lowered one.
-void drawBevel(QPainter &painter, QRect rect, Bevel bevel)
+void drawBevel(QPainter &painter, const QRect &rect, Bevel bevel)
 {
     if (bevel == Bevel::None)
         return;
     const QColor light = toQColor(clBtnHighlight);
     const QColor dark = toQColor(clBtnShadow);
-    const QColor &topLeft = bevel == Bevel::Raised ? light : dark;
-    const QColor &bottomRight = bevel == Bevel::Raised ? dark : light;
-    painter.setPen(topLeft);
-    painter.drawLine(rect.topLeft(), rect.topRight());
-    painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter.drawLine(rect.topRight(), rect.bottomRight());
+    if (bevel == Bevel::Raised)
+        drawEdge(painter, rect, light, dark);
+    else
+        drawEdge(painter, rect, dark, light);
 }
 
 } // namespace

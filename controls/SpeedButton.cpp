@@ -1,5 +1,6 @@
 #include "controls/SpeedButton.h"
 
+#include "platform/Canvas.h"
 #include "platform/Text.h"
 
 #include <QBitmap>
@@ -82,17 +83,12 @@ void SpeedButton::leaveEvent(QEvent *event)
 void SpeedButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect frame = rect().adjusted(0, 0, -1, -1);
     const bool down = isDown();
     if (isEnabled() && (down || underMouse())) {
+        // Raised under the mouse, sunken while pressed.
         const QColor light = toQColor(clBtnHighlight);
         const QColor dark = toQColor(clBtnShadow);
-        painter.setPen(down ? dark : light);
-        painter.drawLine(frame.topLeft(), frame.topRight());
-        painter.drawLine(frame.topLeft(), frame.bottomLeft());
-        painter.setPen(down ? light : dark);
-        painter.drawLine(frame.bottomLeft(), frame.bottomRight());
-        painter.drawLine(frame.topRight(), frame.bottomRight());
+        drawEdge(painter, rect(), down ? dark : light, down ? light : dark);
     }
 
     const QPixmap &glyph = isEnabled() ? m_glyph : m_disabledGlyph;

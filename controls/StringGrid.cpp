@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -27,8 +26,8 @@ StringGrid::StringGrid(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFrameShape(QFrame::Box);
-    setLineWidth(1);
+    // A two-pixel frame, which event() paints as the desktop's sunken client edge.
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     viewport()->setMouseTracking(true);
     setTakesTypedCharacters(this, false);
     m_colWidths.assign(size_t(m_colCount), m_defaultColWidth);
@@ -325,20 +324,23 @@ void StringGrid::paintCell(QPainter &painter, int col, int row, const QRect &rec
     if (m_drawCell)
         m_drawCell(col, row, rect, canvas);
 
-    if (fixed) {
-        const QRect edge = rect.adjusted(0, 0, -1, -1);
-        painter.setPen(toQColor(clBtnHighlight));
-        painter.drawLine(edge.topLeft(), edge.topRight());
-        painter.drawLine(edge.topLeft(), edge.bottomLeft());
-        painter.setPen(toQColor(clBtnShadow));
-        painter.drawLine(edge.bottomLeft(), edge.bottomRight());
-        painter.drawLine(edge.topRight(), edge.bottomRight());
-    } else if (focusedCurrent) {
-        QPen dotted(toQColor(m_fontColor), 1, Qt::DotLine);
-        painter.setPen(dotted);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    if (fixed)
+        drawEdge(painter, rect, toQColor(clBtnHighlight), toQColor(clBtnShadow));
+    else if (focusedCurrent)
+        drawFocusRect(painter, rect, canvas.brushColor);
+}
+
+bool StringGrid::event(QEvent *event)
+{
+    const bool handled = QAbstractScrollArea::event(event);
+    if (event->type() == QEvent::Paint) {
+        // Over the frame Qt's style drew: the same edge in the desktop's colours.
+        QPainter painter(this);
+        const QRect outer = frameRect();
+        drawEdge(painter, outer, toQColor(clBtnShadow), toQColor(clBtnHighlight));
+        drawEdge(painter, outer.adjusted(1, 1, -1, -1), toQColor(cl3DDkShadow), toQColor(cl3DLight));
     }
+    return handled;
 }
 
 void StringGrid::paintEvent(QPaintEvent *event)

@@ -23,7 +23,8 @@ namespace Platform {
 // highlight colour for selected cells other than the focused current cell, or the
 // background colour) and draws the text 2 pixels in from the top-left corner; then
 // the draw-cell handler, if any, paints over it on the same canvas; then the grid
-// adds a raised edge to fixed cells and a focus rectangle to the current cell.
+// adds a raised edge to fixed cells and a focus rectangle to the current cell. The
+// grid's border is the desktop's sunken client edge, two pixels wide.
 class StringGrid final : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -95,6 +96,7 @@ signals:
     void rowsRebuilt();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -19,6 +19,8 @@ void TextLabel::setKind(Kind kind)
     m_kind = kind;
     // Tab only: a click opens a link without leaving a focus rectangle behind.
     setFocusPolicy(kind == Kind::Link ? Qt::TabFocus : Qt::NoFocus);
+    // A link takes no typed characters, so plain letters stay accelerators on it.
+    setTakesTypedCharacters(this, kind != Kind::Link);
     update();
 }
 

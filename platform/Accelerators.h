@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -31,6 +32,11 @@ bool takesTypedCharacters(const QWidget *control);
 // first enabled, showing target in the window with that letter acts. The focused
 // control is the window's own, the one Qt hands the key to, so accelerators work
 // alike whether or not the window is the active one.
+//
+// Alt with a letter is a system key: it is an accelerator or nothing, and never
+// reaches a control as a typed character. While a list dropped down from one of the
+// window's controls has the keyboard, Alt with a letter closes the list and then
+// acts as it would with the list closed; plain letters stay with the list.
 class Accelerators final : public QObject
 {
     Q_OBJECT
@@ -54,6 +60,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The enabled, showing targets of the window whose letter is letter.
+    QList<QWidget *> targets(QChar letter) const;
+
     QWidget *m_window;
     std::function<void(QWidget *target)> m_beforeTrigger;
 };

@@ -29,4 +29,14 @@ private:
     QPainter &m_painter;
 };
 
+// A one-pixel edge on rect's own outline: topLeft on its first row and column,
+// bottomRight on its last row and column, which also take the two corners the lines
+// share. A raised edge is light above and dark below, a sunken one the other way.
+void drawEdge(QPainter &painter, const QRect &rect, const QColor &topLeft, const QColor &bottomRight);
+
+// The desktop's focus rectangle on rect's outline: every other pixel, those whose
+// x + y is even (rect in the control's own coordinates), in the inverse of fill, the
+// colour under them, as a rectangle drawn by inverting its pixels shows.
+void drawFocusRect(QPainter &painter, const QRect &rect, const QColor &fill);
+
 } // namespace Platform

@@ -29,6 +29,10 @@ QColor systemColor(int index)
         return palette.color(QPalette::Active, QPalette::Dark);
     case 20: // button highlight
         return palette.color(QPalette::Active, QPalette::Light);
+    case 21: // 3-D dark shadow, the inner line of a sunken edge at top and left
+        return palette.color(QPalette::Active, QPalette::Shadow);
+    case 22: // 3-D light, the inner line of a sunken edge at bottom and right
+        return palette.color(QPalette::Active, QPalette::Midlight);
     default:
         return palette.color(QPalette::Active, QPalette::Window);
     }

@@ -23,6 +23,8 @@ inline constexpr ColorValue clBtnFace = clSystemBase + 15;
 inline constexpr ColorValue clBtnShadow = clSystemBase + 16;
 inline constexpr ColorValue clGrayText = clSystemBase + 17;
 inline constexpr ColorValue clBtnHighlight = clSystemBase + 20;
+inline constexpr ColorValue cl3DDkShadow = clSystemBase + 21;
+inline constexpr ColorValue cl3DLight = clSystemBase + 22;
 inline constexpr ColorValue clWindow = clSystemBase + 5;
 inline constexpr ColorValue clWindowText = clSystemBase + 8;
 

@@ -122,6 +122,7 @@ TFormMaster::TFormMaster(QWidget *parent)
     // the home and details panes, plain letters act as accelerators.
     Platform::setTakesTypedCharacters(this, false);
     auto *accelerators = new Platform::Accelerators(this); // owned by the window
+    Platform::repaintFocusChanges(this);
     // Alt+R and Alt+C act on the register pane's search bar; while another pane
     // covers it they first bring it to the front, as "&Albo" does.
     accelerators->setBeforeTrigger([this](QWidget *target) {

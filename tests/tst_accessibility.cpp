@@ -412,11 +412,11 @@ void TestAccessibility::focusedLinkOpensOnEnterOrSpace()
     QCOMPARE(ifaceOf(FormHTML->HTML)->text(QAccessible::Name), label->caption());
     QVERIFY(!FormPrincipale->TimerFoto->isActive());
 
-    // Letters stay accelerators only with Alt held.
+    // A link takes no typed characters, so a plain letter is an accelerator there.
     FormPrincipale->showInFront();
     label->setFocus(Qt::TabFocusReason);
     QTest::keyClick(label, Qt::Key_A);
-    QCOMPARE(paneInFront(), FormPrincipale);
+    QCOMPARE(paneInFront(), FormAlbo);
 }
 
 void TestAccessibility::focusRectangleOnlyWhileFocused()

@@ -5,6 +5,7 @@
 #include "controls/StringGrid.h"
 #include "controls/TextLabel.h"
 #include "documents/VisHTML.h"
+#include "platform/Colors.h"
 #include "platform/Screen.h"
 #include "platform/Timer.h"
 #include "register/Albo.h"
@@ -13,10 +14,13 @@
 #include "shell/Principale.h"
 #include "shell/Velmora.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -74,6 +78,14 @@ private slots:
     void accelerators_data();
     void accelerators();
     void plainLettersGoToTheSearchBox();
+    void plainLettersActOnAFocusedLink_data();
+    void plainLettersActOnAFocusedLink();
+    void altLetterIsNeverTyped_data();
+    void altLetterIsNeverTyped();
+    void keysTheSearchBarKeeps_data();
+    void keysTheSearchBarKeeps();
+    void acceleratorsWithTheFieldListOpen_data();
+    void acceleratorsWithTheFieldListOpen();
     void acceleratorsWithAnInactiveWindow_data();
     void acceleratorsWithAnInactiveWindow();
     void focusFollowsThePaneInFront_data();
@@ -82,6 +94,9 @@ private slots:
     void tabStaysInThePaneInFront_data();
     void tabStaysInThePaneInFront();
     void activationKeepsTheFocusOutOfCoveredPanes();
+    void focusMovedInAnInactiveWindowRepaints();
+    void edgesEndOnTheLastPixel_data();
+    void edgesEndOnTheLastPixel();
     void searchBarLettersBringTheRegisterPaneFirst_data();
     void searchBarLettersBringTheRegisterPaneFirst();
     void uscitaEndsTheProgram();
@@ -308,6 +323,183 @@ void TestMaster::plainLettersGoToTheSearchBox()
     QVERIFY(FormAlbo->ComboBox1->hasFocus());
 }
 
+void TestMaster::plainLettersActOnAFocusedLink_data()
+{
+    QTest::addColumn<int>("tab"); // Tab or Backtab from the window itself
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pane");
+
+    QTest::newRow("Tab, then A") << int(Qt::Key_Tab) << int(Qt::Key_A) << "FormAlbo";
+    QTest::newRow("Tab, then D") << int(Qt::Key_Tab) << int(Qt::Key_D) << "FormDettagli";
+    QTest::newRow("Shift+Tab, then A") << int(Qt::Key_Backtab) << int(Qt::Key_A) << "FormAlbo";
+}
+
+void TestMaster::plainLettersActOnAFocusedLink()
+{
+    QFETCH(int, tab);
+    QFETCH(int, key);
+    QFETCH(QString, pane);
+
+    QTest::keyClick(FormMaster->windowHandle(), Qt::Key(tab), tab == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    auto *link = qobject_cast<Platform::TextLabel *>(FormMaster->focusWidget());
+    QVERIFY(link);
+    QCOMPARE(link->kind(), Platform::TextLabel::Kind::Link);
+    QTest::keyClick(FormMaster->windowHandle(), Qt::Key(key));
+    QCOMPARE(paneInFront(), FormMaster->findChild<QWidget *>(pane));
+}
+
+void TestMaster::altLetterIsNeverTyped_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    const int alt = Qt::AltModifier;
+    const int altShift = Qt::AltModifier | Qt::ShiftModifier;
+    QTest::newRow("Alt+X in the search box") << "Edit1" << int(Qt::Key_X) << alt;
+    QTest::newRow("Alt+Shift+Z in the search box") << "Edit1" << int(Qt::Key_Z) << altShift;
+    QTest::newRow("Alt+N in the selector") << "ComboBox1" << int(Qt::Key_N) << alt;
+    QTest::newRow("Alt+Shift+T in the selector") << "ComboBox1" << int(Qt::Key_T) << altShift;
+    QTest::newRow("Alt+N in the grid") << "GrigliaDati" << int(Qt::Key_N) << alt;
+    QTest::newRow("Alt+B in the grid") << "GrigliaDati" << int(Qt::Key_B) << alt;
+}
+
+void TestMaster::altLetterIsNeverTyped()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    FormMaster->spbtnAlbo->click();
+    FormAlbo->ComboBox1->setCurrentIndex(0);
+    FormAlbo->Edit1->setText(QStringLiteral("ros"));
+    FormAlbo->GrigliaDati->setCurrentCell(1, 3);
+    auto *focus = FormAlbo->findChild<QWidget *>(control);
+    focus->setFocus();
+    QCOMPARE(FormMaster->focusWidget(), focus);
+    const QRect selection = FormAlbo->GrigliaDati->selection();
+
+    QTest::keyClick(FormMaster->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(FormAlbo->Edit1->text(), QStringLiteral("ros"));
+    QCOMPARE(FormAlbo->ComboBox1->currentIndex(), 0);
+    QCOMPARE(FormAlbo->GrigliaDati->selection(), selection);
+    QCOMPARE(FormAlbo->GrigliaDati->currentRow(), 3);
+    QCOMPARE(FormMaster->focusWidget(), focus);
+    QCOMPARE(paneInFront(), FormAlbo);
+
+    // The same letter without Alt is the control's own: typed, or chosen from the list.
+    if (control != QLatin1String("GrigliaDati")) {
+        QTest::keyClick(FormMaster->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers & ~Qt::AltModifier));
+        QVERIFY(FormAlbo->Edit1->text() != QStringLiteral("ros") || FormAlbo->ComboBox1->currentIndex() != 0);
+    }
+}
+
+void TestMaster::keysTheSearchBarKeeps_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");   // what the key event carries
+    QTest::addColumn<bool>("selectAll"); // the search box's "ros" selected first
+    QTest::addColumn<QString>("edit");   // the search box's text after the key
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("clipboard"); // "bianchi" before the key
+    QTest::addColumn<bool>("listOpen");
+
+    const QString euro(QChar(0x20AC));
+    // AltGr on an X server is the group switch; on Windows it arrives as Ctrl+Alt.
+    QTest::newRow("AltGr+ò types @") << "Edit1" << int(Qt::Key_At) << int(Qt::GroupSwitchModifier) << "@" << false
+                                     << "ros@" << "" << "bianchi" << false;
+    QTest::newRow("AltGr+E types the euro sign") << "Edit1" << int(Qt::Key_E) << int(Qt::GroupSwitchModifier) << euro
+                                                 << false << "ros" + euro << "" << "bianchi" << false;
+    QTest::newRow("Ctrl+Alt+Q types @") << "Edit1" << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::AltModifier)
+                                        << "@" << false << "ros@" << "" << "bianchi" << false;
+    QTest::newRow("Ctrl+A selects the text") << "Edit1" << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01"
+                                             << false << "ros" << "ros" << "bianchi" << false;
+    QTest::newRow("Ctrl+C copies") << "Edit1" << int(Qt::Key_C) << int(Qt::ControlModifier) << "\x03" << true
+                                   << "ros" << "ros" << "ros" << false;
+    QTest::newRow("Ctrl+V pastes") << "Edit1" << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16" << false
+                                   << "rosbianchi" << "" << "bianchi" << false;
+    QTest::newRow("Alt+Down opens the field list") << "ComboBox1" << int(Qt::Key_Down) << int(Qt::AltModifier) << ""
+                                                   << false << "ros" << "" << "bianchi" << true;
+}
+
+void TestMaster::keysTheSearchBarKeeps()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, edit);
+    QFETCH(QString, selected);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, listOpen);
+
+    FormMaster->spbtnAlbo->click();
+    FormAlbo->Edit1->setText(QStringLiteral("ros"));
+    if (selectAll)
+        FormAlbo->Edit1->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("bianchi"));
+    auto *focus = FormAlbo->findChild<QWidget *>(control);
+    focus->setFocus();
+    QCOMPARE(FormMaster->focusWidget(), focus);
+
+    QTest::sendKeyEvent(QTest::Click, FormMaster->windowHandle(), Qt::Key(key), text,
+                        Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(FormAlbo->Edit1->text(), edit);
+    QCOMPARE(FormAlbo->Edit1->selectedText(), selected);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(FormAlbo->ComboBox1->view()->isVisible(), listOpen);
+    QCOMPARE(paneInFront(), FormAlbo);
+    FormAlbo->ComboBox1->hidePopup();
+}
+
+void TestMaster::acceleratorsWithTheFieldListOpen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<bool>("listOpen");
+    QTest::addColumn<QString>("focus");
+
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Alt+P brings the home pane") << int(Qt::Key_P) << alt << "FormPrincipale" << false << "FormMaster";
+    QTest::newRow("Alt+D brings the details") << int(Qt::Key_D) << alt << "FormDettagli" << false << "FormMaster";
+    QTest::newRow("Alt+C searches") << int(Qt::Key_C) << alt << "FormAlbo" << false << "GrigliaDati";
+    QTest::newRow("Alt+R leaves the focus on the selector") << int(Qt::Key_R) << alt << "FormAlbo" << false
+                                                            << "ComboBox1";
+    QTest::newRow("Alt+X is nothing") << int(Qt::Key_X) << alt << "FormAlbo" << true << "ComboBox1";
+    QTest::newRow("plain P stays with the list") << int(Qt::Key_P) << 0 << "FormAlbo" << true << "ComboBox1";
+}
+
+void TestMaster::acceleratorsWithTheFieldListOpen()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, pane);
+    QFETCH(bool, listOpen);
+    QFETCH(QString, focus);
+
+    FormMaster->spbtnAlbo->click();
+    Platform::DropDownList *selector = FormAlbo->ComboBox1;
+    selector->setFocus();
+    QTest::keyClick(FormMaster->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+    QWidget *list = selector->view()->window();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), list);
+
+    // The window system hands the key to the window that has the keyboard: the list.
+    QTest::keyClick(FormMaster->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(list->isVisible(), listOpen);
+    QCOMPARE(paneInFront(), FormMaster->findChild<QWidget *>(pane));
+    QCOMPARE(FormMaster->focusWidget()->objectName(), focus);
+    // Nothing was chosen from the list by the letter's Alt form.
+    if (modifiers)
+        QCOMPARE(selector->currentIndex(), 0);
+    selector->hidePopup();
+}
+
 void TestMaster::acceleratorsWithAnInactiveWindow_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -442,6 +634,123 @@ void TestMaster::activationKeepsTheFocusOutOfCoveredPanes()
     QVERIFY(focusWithin(FormPrincipale));
     QTest::keyClick(FormMaster->windowHandle(), Qt::Key_D);
     QCOMPARE(paneInFront(), FormDettagli);
+}
+
+void TestMaster::focusMovedInAnInactiveWindowRepaints()
+{
+    FormMaster->spbtnAlbo->click();
+    Platform::StringGrid *grid = FormAlbo->GrigliaDati;
+    grid->setCurrentCell(1, 3);
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+
+    // What the window shows: a pixel inside the current cell, clear of its text and of
+    // the focus rectangle. The focused current cell keeps the background colour.
+    const QRect cell = grid->cellRect(1, 3);
+    const QPoint inside = grid->viewport()->mapTo(FormMaster, QPoint(cell.right() - 2, cell.top() + 1));
+    auto shown = [inside] {
+        return FormMaster->screen()->grabWindow(FormMaster->winId()).toImage().pixelColor(inside);
+    };
+    QTRY_COMPARE(shown(), Platform::toQColor(Platform::clWindow));
+
+    // Alt+R moves the focus to the selector; the grid's current cell joins the
+    // highlighted selection on the screen at once, not when the window is next active.
+    QTest::keyClick(FormMaster->windowHandle(), Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(FormMaster->focusWidget(), FormAlbo->ComboBox1);
+    QVERIFY(!FormMaster->isActiveWindow());
+    QTRY_COMPARE(shown(), Platform::toQColor(Platform::clHighlight));
+}
+
+void TestMaster::edgesEndOnTheLastPixel_data()
+{
+    using namespace Platform;
+    QTest::addColumn<QString>("control"); // form.control
+    QTest::addColumn<QString>("state");   // of a speed button: "hover" or "pressed"
+    QTest::addColumn<QRect>("edge");    // in the control's own coordinates
+    QTest::addColumn<ColorValue>("topLeft");
+    QTest::addColumn<ColorValue>("bottomRight");
+
+    // The window is 1024 x 768: the register grid below the bars is 1024 x 699, its
+    // columns 40, 204, 256, 128, 128 and 128 pixels wide inside a two-pixel border.
+    QTest::newRow("navigation bar, outer bevel raised")
+        << "FormMaster.Panel1" << "" << QRect(0, 0, 1024, 33) << clBtnHighlight << clBtnShadow;
+    QTest::newRow("navigation bar, inner bevel lowered")
+        << "FormMaster.Panel1" << "" << QRect(1, 1, 1022, 31) << clBtnShadow << clBtnHighlight;
+    QTest::newRow("search bar, outer bevel raised")
+        << "FormAlbo.Panel2" << "" << QRect(0, 0, 1024, 36) << clBtnHighlight << clBtnShadow;
+    QTest::newRow("search bar, inner bevel lowered")
+        << "FormAlbo.Panel2" << "" << QRect(1, 1, 1022, 34) << clBtnShadow << clBtnHighlight;
+    QTest::newRow("Principale under the mouse, raised")
+        << "FormMaster.spbtnPrincipale" << "hover" << QRect(0, 0, 75, 25) << clBtnHighlight << clBtnShadow;
+    QTest::newRow("Principale pressed, sunken")
+        << "FormMaster.spbtnPrincipale" << "pressed" << QRect(0, 0, 75, 25) << clBtnShadow << clBtnHighlight;
+    QTest::newRow("Cerca under the mouse, raised")
+        << "FormAlbo.spbtnApplica" << "hover" << QRect(0, 0, 89, 22) << clBtnHighlight << clBtnShadow;
+    QTest::newRow("Cerca pressed, sunken")
+        << "FormAlbo.spbtnApplica" << "pressed" << QRect(0, 0, 89, 22) << clBtnShadow << clBtnHighlight;
+    QTest::newRow("grid header, first cell raised")
+        << "FormAlbo.GrigliaDati" << "" << QRect(2, 2, 40, 24) << clBtnHighlight << clBtnShadow;
+    QTest::newRow("grid header, last cell raised")
+        << "FormAlbo.GrigliaDati" << "" << QRect(763, 2, 128, 24) << clBtnHighlight << clBtnShadow;
+    QTest::newRow("grid border, outer line sunken")
+        << "FormAlbo.GrigliaDati" << "" << QRect(0, 0, 1024, 699) << clBtnShadow << clBtnHighlight;
+    QTest::newRow("grid border, inner line sunken")
+        << "FormAlbo.GrigliaDati" << "" << QRect(1, 1, 1022, 697) << cl3DDkShadow << cl3DLight;
+    QTest::newRow("details, number box sunken")
+        << "FormDettagli.StaticText0" << "" << QRect(0, 0, 113, 20) << clBtnShadow << clBtnHighlight;
+    QTest::newRow("details, name box sunken")
+        << "FormDettagli.StaticText1" << "" << QRect(0, 0, 882, 20) << clBtnShadow << clBtnHighlight;
+}
+
+void TestMaster::edgesEndOnTheLastPixel()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, state);
+    QFETCH(QRect, edge);
+    QFETCH(Platform::ColorValue, topLeft);
+    QFETCH(Platform::ColorValue, bottomRight);
+
+    FormMaster->spbtnAlbo->click();
+    FormMaster->spbtnDettagli->click(); // every pane with an edge laid out
+    const QStringList path = control.split(u'.');
+    auto *form = path.first() == QLatin1String("FormMaster") ? FormMaster : FormMaster->findChild<QWidget *>(path.first());
+    auto *widget = form->findChild<QWidget *>(path.last());
+    QVERIFY(widget);
+    auto *button = qobject_cast<Platform::SpeedButton *>(widget);
+    if (state == QLatin1String("hover"))
+        button->setAttribute(Qt::WA_UnderMouse, true);
+    else if (state == QLatin1String("pressed"))
+        button->setDown(true);
+    const QImage image = widget->grab().toImage();
+    if (button) {
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        button->setDown(false);
+    }
+
+    const QColor light = Platform::toQColor(topLeft);
+    const QColor dark = Platform::toQColor(bottomRight);
+    QVERIFY(light.rgb() != dark.rgb());
+    auto check = [&image](int x, int y, const QColor &expected) {
+        const QColor got = image.pixelColor(x, y);
+        return got.rgb() == expected.rgb() ? QString()
+                               : QStringLiteral("(%1,%2) is %3, not %4").arg(x).arg(y).arg(got.name(), expected.name());
+    };
+    // The first row and column up to the corners the last ones take; the last row
+    // and column, the control's own edge pixels, to the end.
+    for (int x = edge.left(); x <= edge.right(); ++x) {
+        const QString top = check(x, edge.top(), x < edge.right() ? light : dark);
+        QVERIFY2(top.isEmpty(), qPrintable(top));
+        const QString bottom = check(x, edge.bottom(), dark);
+        QVERIFY2(bottom.isEmpty(), qPrintable(bottom));
+    }
+    for (int y = edge.top(); y <= edge.bottom(); ++y) {
+        const QString left = check(edge.left(), y, y < edge.bottom() ? light : dark);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+        const QString right = check(edge.right(), y, dark);
+        QVERIFY2(right.isEmpty(), qPrintable(right));
+    }
 }
 
 void TestMaster::searchBarLettersBringTheRegisterPaneFirst_data()

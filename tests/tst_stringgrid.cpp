@@ -1,7 +1,9 @@
 #include "controls/StringGrid.h"
 #include "platform/Canvas.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -52,6 +54,9 @@ private slots:
     void focusLooksFollowTheWindowsFocusedControl_data();
     void focusLooksFollowTheWindowsFocusedControl();
     void columnBorderDragResizes();
+    void focusRectangleInvertsEveryOtherPixel_data();
+    void borderKeepsTheDesktopColoursWhileInactive();
+    void focusRectangleInvertsEveryOtherPixel();
 };
 
 void TestStringGrid::defaults()
@@ -309,9 +314,11 @@ void TestStringGrid::focusLooksFollowTheWindowsFocusedControl()
     const QImage frame = fixture.grid.viewport()->grab().toImage();
     const QRect current = fixture.grid.cellRect(1, 2);
     // The focused current cell keeps the background colour and gets a dotted rectangle,
-    // whose first dot is the cell's top-left pixel.
+    // black on the white cell, one of whose dots is the pixel right of the top-left one
+    // (x + y even).
+    QCOMPARE(current.topLeft(), QPoint(65, 50));
     QCOMPARE(brush, Platform::toQColor(focusLooks ? Platform::clWhite : Platform::clHighlight));
-    QCOMPARE(frame.pixelColor(current.topLeft()) == Platform::toQColor(Platform::clWindowText), focusLooks);
+    QCOMPARE(frame.pixelColor(current.topLeft() + QPoint(1, 0)) == QColor(Qt::black), focusLooks);
 }
 
 void TestStringGrid::columnBorderDragResizes()
@@ -329,6 +336,89 @@ void TestStringGrid::columnBorderDragResizes()
     QCOMPARE(fixture.grid.colWidth(0), 94);
     // Dragging among member rows selects instead.
     QCOMPARE(fixture.grid.colWidth(1), 64);
+}
+
+void TestStringGrid::focusRectangleInvertsEveryOtherPixel_data()
+{
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<Platform::ColorValue>("color");
+    QTest::addColumn<QColor>("inverse");
+
+    // Cells whose top-left pixel lies on either parity of x + y, on two background colours.
+    QTest::newRow("cell (0,1), x + y odd at its corner, white") << QPoint(0, 1) << Platform::clWhite << QColor(0, 0, 0);
+    QTest::newRow("cell (1,1), x + y even at its corner, white") << QPoint(1, 1) << Platform::clWhite << QColor(0, 0, 0);
+    QTest::newRow("cell (1,2), odd, a pale colour") << QPoint(1, 2) << Platform::rgbValue(0xF0, 0xE0, 0x30)
+                                                    << QColor(0x0F, 0x1F, 0xCF);
+    QTest::newRow("cell (2,2), even, a pale colour") << QPoint(2, 2) << Platform::rgbValue(0xF0, 0xE0, 0x30)
+                                                     << QColor(0x0F, 0x1F, 0xCF);
+}
+
+void TestStringGrid::focusRectangleInvertsEveryOtherPixel()
+{
+    QFETCH(QPoint, cell);
+    QFETCH(Platform::ColorValue, color);
+    QFETCH(QColor, inverse);
+
+    GridFixture fixture(5);
+    fixture.grid.setColor(color);
+    // Empty cells, so that only the fill and the rectangle are painted.
+    fixture.grid.setCellReader([](quint32, int) { return QByteArrayView(); });
+    fixture.grid.setCurrentCell(cell.x(), cell.y());
+    fixture.grid.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.grid));
+    fixture.grid.setFocus();
+    QVERIFY(fixture.grid.hasFocus());
+
+    const QImage frame = fixture.grid.viewport()->grab().toImage();
+    const QRect rect = fixture.grid.cellRect(cell.x(), cell.y());
+    const QColor fill = Platform::toQColor(color);
+    QVERIFY(!rect.isEmpty());
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const bool outline = x == rect.left() || x == rect.right() || y == rect.top() || y == rect.bottom();
+            const QColor expected = outline && (x + y) % 2 == 0 ? inverse : fill;
+            QVERIFY2(frame.pixelColor(x, y) == expected,
+                     qPrintable(QStringLiteral("(%1,%2) is %3, not %4")
+                                    .arg(x).arg(y).arg(frame.pixelColor(x, y).name(), expected.name())));
+        }
+    }
+}
+
+void TestStringGrid::borderKeepsTheDesktopColoursWhileInactive()
+{
+    // A desktop theme whose inactive windows draw their edges in other colours: the
+    // desktop's system colours do not change with the window's activation.
+    const QPalette saved = QApplication::palette();
+    QPalette palette = saved;
+    for (const QPalette::ColorRole role : {QPalette::Dark, QPalette::Light, QPalette::Shadow, QPalette::Midlight})
+        palette.setColor(QPalette::Inactive, role, QColor(200, 0, 0));
+    QApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&saved] { QApplication::setPalette(saved); });
+
+    GridFixture fixture(5);
+    fixture.grid.show();
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(!fixture.grid.isActiveWindow());
+
+    // The two lines of the sunken edge, at the top-left and the bottom-right corner.
+    const QImage image = fixture.grid.grab().toImage();
+    const QRect outer = fixture.grid.rect();
+    QCOMPARE(outer.size(), QSize(400, 300));
+    const struct
+    {
+        QPoint at;
+        Platform::ColorValue color;
+    } pixels[] = {
+        {outer.topLeft() + QPoint(5, 0), Platform::clBtnShadow},
+        {outer.bottomRight() - QPoint(5, 0), Platform::clBtnHighlight},
+        {outer.topLeft() + QPoint(5, 1), Platform::cl3DDkShadow},
+        {outer.bottomRight() - QPoint(5, 1), Platform::cl3DLight},
+    };
+    for (const auto &pixel : pixels)
+        QCOMPARE(image.pixelColor(pixel.at).rgb(), Platform::toQColor(pixel.color).rgb());
 }
 
 QTEST_MAIN(TestStringGrid)

@@ -35,6 +35,29 @@ bool showsTable(const QImage &shot)
     return isWhite(shot.pixel(600, GridTop + 3 * RowPitch + 1)) && rowHasText(shot, 1);
 }
 
+// Inside the search box, clear of its frame: dark columns are typed text, or its caret.
+constexpr QRect SearchText(264, NavBar + 6, 200, 15);
+
+int darkColumns(const QImage &shot, const QRect &area)
+{
+    int columns = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool dark = false;
+        for (int y = area.top(); y <= area.bottom() && !dark; ++y)
+            dark = qGray(shot.pixel(x, y)) < 100;
+        columns += dark;
+    }
+    return columns;
+}
+
+// The field list opens below the selector, over the grid's navy header row.
+constexpr QRect UnderTheSelector(70, GridTop + 3, 180, 18);
+
+bool listIsOpen(const QImage &shot)
+{
+    return !shot.isNull() && ScreenChecks::navyShare(shot.copy(UnderTheSelector)) < 0.1;
+}
+
 } // namespace
 
 // The real viewer on a real X server, driven by key presses and clicks.
@@ -50,6 +73,10 @@ private slots:
     void searchNarrowsTheTableAndEnterOpensTheDetails();
     void doubleClickOpensTheDetails();
     void plainUInTheGridEndsTheProgram();
+    void tabThenABringsTheRegister();
+    void altLetterIsNeverTypedInTheSearchBox();
+    void acceleratorClosesTheFieldList();
+    void altGrTypesInTheSearchBox();
 
 private:
     std::unique_ptr<XSession> m_session;
@@ -143,6 +170,88 @@ void TestE2eRegister::plainUInTheGridEndsTheProgram()
     QVERIFY2(m_session->waitForExit(5000), "U did not end the program");
     QCOMPARE(m_session->exitStatus(), QProcess::NormalExit); // no crash on the way out
     QCOMPARE(m_session->exitCode(), 0);
+}
+
+void TestE2eRegister::tabThenABringsTheRegister()
+{
+    // Tab puts the focus on the first document link, which takes no typed characters.
+    m_session->key(QStringLiteral("Tab"));
+    m_session->key(QStringLiteral("a"));
+    bool met = false;
+    m_session->waitForScreen(showsTable, 5000, &met);
+    QVERIFY2(met, "A on a focused link did not show the register");
+    QVERIFY(m_session->isRunning());
+}
+
+void TestE2eRegister::altLetterIsNeverTypedInTheSearchBox()
+{
+    m_session->key(QStringLiteral("alt+a"));
+    bool met = false;
+    m_session->waitForScreen(showsTable, 5000, &met);
+    QVERIFY(met);
+    // Alt+R to the field selector, Tab to the search box.
+    m_session->key(QStringLiteral("alt+r"));
+    m_session->key(QStringLiteral("Tab"));
+    for (const char *key : {"alt+x", "alt+z", "alt+shift+q"})
+        m_session->key(QString::fromLatin1(key));
+    QImage shot = m_session->screenshot();
+    QVERIFY2(darkColumns(shot, SearchText) <= 2, "Alt with a letter typed into the search box");
+    QVERIFY(showsTable(shot));
+
+    // The same letters without Alt are typed.
+    m_session->type(QStringLiteral("xzq"));
+    shot = m_session->waitForScreen([](const QImage &s) { return darkColumns(s, SearchText) >= 8; }, 5000, &met);
+    QVERIFY2(met, "the search box did not show typed letters");
+    QVERIFY(m_session->isRunning());
+}
+
+void TestE2eRegister::acceleratorClosesTheFieldList()
+{
+    m_session->key(QStringLiteral("alt+a"));
+    bool met = false;
+    m_session->waitForScreen(showsTable, 5000, &met);
+    QVERIFY(met);
+    QVERIFY(!listIsOpen(m_session->screenshot()));
+    m_session->key(QStringLiteral("alt+r"));
+    m_session->key(QStringLiteral("alt+Down"));
+    m_session->waitForScreen(listIsOpen, 5000, &met);
+    QVERIFY2(met, "Alt+Down did not open the field list");
+
+    // The home pane comes to the front with no list left over it.
+    m_session->key(QStringLiteral("alt+p"));
+    const QImage shot = m_session->waitForScreen(
+        [](const QImage &s) { return ScreenChecks::headingProblem(s).isEmpty(); }, 5000, &met);
+    QVERIFY2(met, qPrintable(ScreenChecks::headingProblem(shot)));
+    QVERIFY2(ScreenChecks::navyShare(shot.copy(UnderTheSelector)) > 0.5, "the field list stayed open");
+    QVERIFY(m_session->isRunning());
+}
+
+void TestE2eRegister::altGrTypesInTheSearchBox()
+{
+    // The Italian layout, on which AltGr with the key of "ò" gives "@".
+    QProcess layout;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_session->display());
+    layout.setProcessEnvironment(environment);
+    layout.start(QStringLiteral("setxkbmap"), {QStringLiteral("it")});
+    QVERIFY2(layout.waitForFinished(10000) && layout.exitCode() == 0, qPrintable(layout.readAllStandardError()));
+
+    m_session->key(QStringLiteral("alt+a"));
+    bool met = false;
+    m_session->waitForScreen(showsTable, 5000, &met);
+    QVERIFY(met);
+    // "E-mail" in the selector, then AltGr+ò in the search box and Enter: only the
+    // members with an e-mail address contain "@"; "ò", or nothing, would match nobody.
+    m_session->key(QStringLiteral("alt+r"));
+    for (int item = 0; item < 4; ++item)
+        m_session->key(QStringLiteral("Down"));
+    m_session->key(QStringLiteral("Tab"));
+    m_session->key(QStringLiteral("ISO_Level3_Shift+ograve"));
+    m_session->key(QStringLiteral("Return"));
+    m_session->waitForScreen([](const QImage &s) { return rowHasText(s, 1) && rowHasText(s, 2) && !rowHasText(s, 24); },
+                             5000, &met);
+    QVERIFY2(met, "AltGr+ò did not type the @ that finds the members with an e-mail address");
+    QVERIFY(m_session->isRunning());
 }
 
 QTEST_GUILESS_MAIN(TestE2eRegister)

@@ -45,6 +45,7 @@ private slots:
     void coversTheScreenExactly();
     void plainLettersWorkFromTheStart();
     void keysStayOnThePaneInFront();
+    void hoverFrameEndsOnTheButtonsLastPixel();
 };
 
 void TestE2eWindow::coversTheScreenExactly_data()
@@ -134,6 +135,45 @@ void TestE2eWindow::keysStayOnThePaneInFront()
     session.waitForScreen([&](const QImage &s) { return !s.isNull() && s.copy(grid) == registerPane.copy(grid); },
                           5000, &met);
     QVERIFY2(met, "the covered grid changed");
+    QVERIFY(session.isRunning());
+}
+
+void TestE2eWindow::hoverFrameEndsOnTheButtonsLastPixel()
+{
+    const QSize screen(1024, 768);
+    XSession session(QStringLiteral(VELMORA_BINARY), screen);
+    QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
+    // "Principale" spans x 362-436, y 3-27 on a screen 1024 pixels wide.
+    const QRect button(362, 3, 75, 25);
+    const QPoint principale = ScreenChecks::principaleButton(screen.width());
+    QVERIFY(button.contains(principale));
+    QVERIFY(session.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(principale.x()),
+                             QString::number(principale.y())}));
+    bool met = false;
+    const QImage shot = session.waitForScreen(
+        [&](const QImage &s) { return !s.isNull() && !isNavy(s.pixel(button.right(), button.center().y())); }, 5000,
+        &met);
+    QVERIFY2(met, "the pointer over Principale did not frame the button");
+
+    // Raised: the highlight on the first row and column, the shadow on the last ones,
+    // with no navy line left between the shadow and the button's edge.
+    const QRgb light = shot.pixel(button.left(), button.top());
+    const QRgb dark = shot.pixel(button.right(), button.bottom());
+    QVERIFY2(!isNavy(light) && !isNavy(dark) && light != dark,
+             qPrintable(QColor(light).name() + QLatin1Char(' ') + QColor(dark).name()));
+    for (int y = button.top(); y <= button.bottom(); ++y) {
+        QCOMPARE(shot.pixel(button.right(), y), dark);
+        if (y < button.bottom())
+            QCOMPARE(shot.pixel(button.left(), y), light);
+    }
+    for (int x = button.left(); x <= button.right(); ++x) {
+        QCOMPARE(shot.pixel(x, button.bottom()), dark);
+        if (x < button.right())
+            QCOMPARE(shot.pixel(x, button.top()), light);
+    }
+    // Inside the frame, beside the caption, the bar's navy.
+    QVERIFY(isNavy(shot.pixel(button.right() - 1, button.top() + 1)));
+    QVERIFY(isNavy(shot.pixel(button.right() - 1, button.bottom() - 1)));
     QVERIFY(session.isRunning());
 }
 
