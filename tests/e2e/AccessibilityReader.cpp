@@ -1,5 +1,6 @@
 #include "AccessibilityReader.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
 
@@ -9,6 +10,13 @@ AccessibilityReader::AccessibilityReader()
         m_error = QStringLiteral("run inside dbus-run-session");
         return;
     }
+    if (!m_runtime.isValid() || !QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        m_error = QStringLiteral("no runtime folder for the accessibility bus");
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    m_bus.setProcessEnvironment(environment);
     m_bus.setProgram(QStringLiteral("/usr/libexec/at-spi-bus-launcher"));
     m_bus.setArguments({QStringLiteral("--launch-immediately")});
     XSession::endWithTheTest(m_bus);

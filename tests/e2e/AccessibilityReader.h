@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 // The program read as a screen reader reads it: an accessibility bus of its own on
@@ -46,6 +47,9 @@ public:
     }
 
 private:
+    // The bus's own runtime folder: in a shared one, a bus another test started or
+    // ended could take the place of its socket.
+    QTemporaryDir m_runtime;
     mutable QProcess m_bus;
     QString m_error;
 };

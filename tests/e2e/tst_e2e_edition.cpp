@@ -31,6 +31,21 @@ bool copyFile(const QString &from, const QString &to, QFile::Permissions permiss
     return QFile::copy(from, to) && QFile::setPermissions(to, permissions);
 }
 
+// The test edition's photos are plain colours: how many pixels of the screen have
+// about that colour.
+qsizetype pixelsOf(const QImage &shot, QRgb colour)
+{
+    qsizetype count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb c = shot.pixel(x, y);
+            if (qAbs(qRed(c) - qRed(colour)) + qAbs(qGreen(c) - qGreen(colour)) + qAbs(qBlue(c) - qBlue(colour)) < 40)
+                ++count;
+        }
+    }
+    return count;
+}
+
 // Whether the home pane's links show again.
 bool homeShows(const QJsonObject &answer)
 {
@@ -61,6 +76,7 @@ class TestE2eEdition final : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void fourPhotosInTurn();
     void headingAndCaption();
     void members();
     void eachLinkOpensItsOwnPage_data();
@@ -116,6 +132,19 @@ void TestE2eEdition::cleanupTestCase()
 {
     m_session.reset();
     m_reader.reset();
+}
+
+void TestE2eEdition::fourPhotosInTurn()
+{
+    // Every five seconds the next photo, from the start on: the third and the fourth
+    // follow the first two, where an edition of two would bring the first again.
+    constexpr qsizetype ShowsAPhoto = 10000;
+    for (const QRgb colour : {qRgb(0xc0, 0x30, 0x30), qRgb(0x30, 0xa0, 0x40), qRgb(0x30, 0x50, 0xc0), qRgb(0xc0, 0xa0, 0x20)}) {
+        bool met = false;
+        m_session->waitForScreen(
+            [colour](const QImage &s) { return pixelsOf(s, colour) > ShowsAPhoto; }, 12000, &met);
+        QVERIFY2(met, qPrintable(QStringLiteral("the photo of colour %1 did not show").arg(colour, 6, 16)));
+    }
 }
 
 void TestE2eEdition::headingAndCaption()
