@@ -261,6 +261,9 @@ void TestEdition::faults_data()
     QTest::newRow("logotype of another size")
         << Changes{written("pictures/logotipo.bmp", picture(QSize(121, 19), "BMP"))}
         << QStringList{QStringLiteral("pictures/logotipo.bmp: is 121 x 19 pixels: the order's logotype is 120 x 19")};
+    QTest::newRow("logotype of another height")
+        << Changes{written("pictures/logotipo.bmp", picture(QSize(120, 20), "BMP"))}
+        << QStringList{QStringLiteral("pictures/logotipo.bmp: is 120 x 20 pixels: the order's logotype is 120 x 19")};
     QTest::newRow("logotype that is no BMP")
         << Changes{written("pictures/logotipo.bmp", picture(QSize(120, 19), "PNG"))}
         << QStringList{QStringLiteral("pictures/logotipo.bmp: does not decode as a BMP picture")};
