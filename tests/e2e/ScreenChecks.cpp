@@ -225,7 +225,9 @@ KnownPictures::KnownPictures()
     : logo(knownPicture("logo.jpg"))
     , first(knownPicture("foto1.jpg"))
     , second(knownPicture("foto2.jpg"))
+    , none(1, 1, QImage::Format_RGB32)
 {
+    none.fill(Navy);
 }
 
 bool showsPicture(const QImage &crop, const QImage &picture, const KnownPictures &known)
@@ -233,7 +235,7 @@ bool showsPicture(const QImage &crop, const QImage &picture, const KnownPictures
     const double distance = pictureDistance(crop, picture);
     if (distance >= SamePicture)
         return false;
-    for (const QImage *other : {&known.logo, &known.first, &known.second})
+    for (const QImage *other : {&known.logo, &known.first, &known.second, &known.none})
         if (other->cacheKey() != picture.cacheKey() && pictureDistance(crop, *other) <= distance)
             return false;
     return true;
@@ -241,10 +243,11 @@ bool showsPicture(const QImage &crop, const QImage &picture, const KnownPictures
 
 QString pictureDistances(const QImage &crop, const KnownPictures &known)
 {
-    return QStringLiteral("distance to the logo %1, photo 1 %2, photo 2 %3")
+    return QStringLiteral("distance to the logo %1, photo 1 %2, photo 2 %3, plain navy %4")
         .arg(pictureDistance(crop, known.logo), 0, 'f', 3)
         .arg(pictureDistance(crop, known.first), 0, 'f', 3)
-        .arg(pictureDistance(crop, known.second), 0, 'f', 3);
+        .arg(pictureDistance(crop, known.second), 0, 'f', 3)
+        .arg(pictureDistance(crop, known.none), 0, 'f', 3);
 }
 
 } // namespace ScreenChecks

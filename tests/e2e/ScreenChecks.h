@@ -105,7 +105,7 @@ QString documentPageProblem(const QImage &shot);
 double pictureDistance(const QImage &crop, const QImage &picture);
 
 // The pictures the slideshow may show, as the program's sources hold them: the logo
-// it starts with, then the two photos.
+// it starts with, then the two photos; and the show with no picture, plain navy.
 struct KnownPictures
 {
     KnownPictures();
@@ -114,9 +114,11 @@ struct KnownPictures
     QImage logo;
     QImage first;
     QImage second;
+    QImage none;
 };
 
-// Whether crop shows picture, and no other known picture comes as close.
+// Whether crop shows picture, and no other known picture, nor plain navy, comes as
+// close: the logo is mostly navy.
 bool showsPicture(const QImage &crop, const QImage &picture, const KnownPictures &known);
 // The crop's distance to each known picture, for a failure's message.
 QString pictureDistances(const QImage &crop, const KnownPictures &known);
