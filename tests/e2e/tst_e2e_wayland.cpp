@@ -175,6 +175,22 @@ void TestE2eWayland::coversTheOutput()
                                                             .arg(QColor(shot.pixel(corner)).name())));
     QVERIFY(navyShare(shot) > 0.6);
     QVERIFY2(alive(), qPrintable(QStringLiteral("the viewer ended, exit code %1").arg(m_viewer.exitCode())));
+
+    // It keeps running through its first slide change, five seconds after start, whose
+    // frames it draws and hands to the compositor one after the other.
+    const ScreenChecks::KnownPictures known;
+    QVERIFY2(known.complete(), "the known pictures did not load");
+    const QRect show = ScreenChecks::showArea(Output);
+    clock.restart();
+    while (!ScreenChecks::showsPicture(shot.copy(show), known.first, known) && alive() && clock.elapsed() < 12000) {
+        QThread::msleep(200);
+        shot = screenshot();
+    }
+    QVERIFY2(alive(), qPrintable(QStringLiteral("the viewer ended, exit code %1").arg(m_viewer.exitCode())));
+    QVERIFY2(ScreenChecks::showsPicture(shot.copy(show), known.first, known),
+             qPrintable(QStringLiteral("photo 1 did not come in: ") + ScreenChecks::pictureDistances(shot.copy(show), known)));
+    QVERIFY2(ScreenChecks::headingProblem(shot).isEmpty(), qPrintable(ScreenChecks::headingProblem(shot)));
+    QVERIFY2(alive(), qPrintable(QStringLiteral("the viewer ended, exit code %1").arg(m_viewer.exitCode())));
 }
 
 QTEST_GUILESS_MAIN(TestE2eWayland)
