@@ -103,14 +103,25 @@ void TestE2eRegister::searchNarrowsTheTableAndEnterOpensTheDetails()
     for (int row = 1; row <= 20; ++row)
         QVERIFY2(rowHasText(shot, row), qPrintable(QStringLiteral("row %1 is empty").arg(row)));
     const QRect rowOne = ScreenChecks::gridRow(shot.width(), 1);
-    const QImage firstMember = shot.copy(rowOne);
 
     // Alt+R to the field selector, down to "Nome", Tab to the text, type and confirm:
-    // BIANCO, the register's last member, takes the first row.
+    // ROSSI, the register's first member, alone.
     QVERIFY(m_session->key(QStringLiteral("alt+r")));
     QVERIFY(m_session->key(QStringLiteral("Down")));
     QVERIFY(m_session->key(QStringLiteral("Down")));
     QVERIFY(m_session->key(QStringLiteral("Tab")));
+    QVERIFY(m_session->type(QStringLiteral("rossi")));
+    QVERIFY(m_session->key(QStringLiteral("Return")));
+    shot = m_session->waitForScreen([](const QImage &s) { return rowHasText(s, 1) && !rowHasText(s, 2); }, 5000, &met);
+    QVERIFY2(met, "the search did not narrow the table to one member");
+    QTest::qWait(300);
+    const QImage firstMember = m_session->screenshot().copy(rowOne);
+
+    // Then BIANCO, the register's last member, in place of the typed name: the first
+    // row shows another member.
+    QVERIFY(m_session->key(QStringLiteral("alt+r")));
+    QVERIFY(m_session->key(QStringLiteral("Tab")));
+    QVERIFY(m_session->key(QStringLiteral("ctrl+a")));
     QVERIFY(m_session->type(QStringLiteral("bianco")));
     QVERIFY(m_session->key(QStringLiteral("Return")));
     shot = m_session->waitForScreen(
