@@ -16,7 +16,7 @@ constexpr double SamePicture = 0.08;
 
 QImage knownPicture(const char *name)
 {
-    return QImage(QStringLiteral(VELMORA_SOURCE_DIR "/resources/pictures/") + QLatin1String(name));
+    return QImage(QStringLiteral(VELMORA_SOURCE_DIR "/editions/demo/pictures/") + QLatin1String(name));
 }
 
 // Whether c lies on the line from navy to white, as antialiased white text on navy does.
