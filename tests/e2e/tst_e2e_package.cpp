@@ -14,6 +14,15 @@ constexpr QSize Screen(1024, 768);
 const QRect Ticker = ScreenChecks::tickerBand(Screen);
 // The grid's rows wholly in view on this screen below the header: members 1 to 26.
 constexpr int RowsInView = 26;
+constexpr int Members = 45; // in the register the program is built with
+
+// Where the grid shows the name of the member on a row, without the line above it,
+// which under the first row is the header's edge.
+QRect nameCell(int row)
+{
+    return QRect(ScreenChecks::NameColumn.left(), ScreenChecks::gridRow(Screen.width(), row).top() + 1,
+                 ScreenChecks::NameColumn.width(), ScreenChecks::RowPitch - 1);
+}
 
 // Empty when the navigation bar is navy and the ticker runs its text; otherwise what is wrong.
 QString paintProblem(const QImage &shot)
@@ -169,6 +178,12 @@ void TestE2ePackage::showsTheRegisterAsTheBuiltProgram()
     QVERIFY2(met, "Ctrl+End did not bring the last member into view");
     problem = same("after Ctrl+End");
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // The last member on the last row: the rows moved up so far that the member that
+    // stood on row 20 heads the view.
+    const QImage bottom = packaged.screenshot();
+    const int firstInView = Members - RowsInView + 1;
+    QVERIFY2(bottom.copy(nameCell(1)) == top.copy(nameCell(firstInView)),
+             qPrintable(QStringLiteral("member %1 does not head the view after Ctrl+End").arg(firstInView)));
     QVERIFY(packaged.isRunning());
     QVERIFY(built.isRunning());
 }
