@@ -239,8 +239,8 @@ bool XSession::xdotool(const QStringList &arguments, int timeoutMs)
 
 QString XSession::focusedWindow()
 {
-    // xdotool fails when no window has the focus; with the focus at pointer root it
-    // names the root window.
+    // xdotool fails when no window has the focus; with the focus at "pointer root" it
+    // answers 1, X's PointerRoot, whatever window is under the pointer.
     return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
 }
 
