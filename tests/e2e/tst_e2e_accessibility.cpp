@@ -63,11 +63,13 @@ public:
         return m_process.canReadLine() ? m_process.readLine().trimmed() : QByteArray();
     }
     bool timedOut() const { return m_clock.elapsed() >= ReaderTimeoutMs; }
+    // Whether the reader still runs, waiting up to waitMs for it to end.
+    bool runs(int waitMs) { return m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(waitMs); }
     void write(const QByteArray &line) { m_process.write(line + '\n'); }
     // The reader's last line once it ends; null when it did not end in time.
     QByteArray answer()
     {
-        if (!m_process.waitForFinished(ReaderTimeoutMs))
+        if (runs(ReaderTimeoutMs))
             return {};
         return m_process.readAllStandardOutput().trimmed().split('\n').last();
     }
@@ -388,18 +390,22 @@ void TestE2eAccessibility::tickerStaysQuiet()
     while (!(line = reader.nextLine(ReaderTimeoutMs)).isEmpty() && line != "going") {
     }
     QCOMPARE(line, QByteArray("going"));
-    const QImage before = m_session->screenshot();
-    const QJsonDocument heard = QJsonDocument::fromJson(reader.answer());
-    const QImage after = m_session->screenshot();
-    QVERIFY2(heard.isArray(), "the reader gave no answer");
-
-    // The span held a running ticker and a slide change.
+    // The span holds a running ticker and a slide change, seen on screenshots taken
+    // while the reader listens.
     const QRect show = ScreenChecks::showArea(Screen);
     const QRect ticker = ScreenChecks::tickerBand(Screen);
-    QVERIFY2(XSession::changed(before.copy(show), after.copy(show)).value_or(0.0) > 0.1,
-             "no slide changed while the reader listened");
-    QVERIFY2(XSession::changed(before.copy(ticker), after.copy(ticker)).value_or(0.0) > 0.001,
-             "the ticker stood still while the reader listened");
+    const QImage before = m_session->screenshot();
+    bool slideChanged = false;
+    bool tickerMoved = false;
+    while (reader.runs(300) && !reader.timedOut()) {
+        const QImage now = m_session->screenshot();
+        slideChanged = slideChanged || XSession::changed(before.copy(show), now.copy(show)).value_or(0.0) > 0.1;
+        tickerMoved = tickerMoved || XSession::changed(before.copy(ticker), now.copy(ticker)).value_or(0.0) > 0.001;
+    }
+    const QJsonDocument heard = QJsonDocument::fromJson(reader.answer());
+    QVERIFY2(heard.isArray(), "the reader gave no answer");
+    QVERIFY2(slideChanged, "no slide changed while the reader listened");
+    QVERIFY2(tickerMoved, "the ticker stood still while the reader listened");
 
     QStringList fromTicker;
     for (const QJsonValue &event : heard.array()) {
