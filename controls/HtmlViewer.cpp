@@ -1,5 +1,6 @@
 #include "controls/HtmlViewer.h"
 
+#include "controls/LinkKind.h"
 #include "platform/Accelerators.h"
 #include "platform/Files.h"
 #include "platform/Focus.h"
@@ -33,27 +34,6 @@ namespace {
 
 // The picture shown as the page; a name with a scheme of its own, so no base address alters it.
 const QUrl PictureResource(QStringLiteral("velmora-picture:page"));
-
-enum class LinkKind { Page, Picture, Other };
-
-// What a link's file name leads to, by its extension in any case.
-LinkKind kindOf(const QString &file)
-{
-    const QString name = file.mid(file.lastIndexOf(u'/') + 1);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot < 0)
-        return LinkKind::Other;
-    const QStringView extension = QStringView(name).mid(dot + 1);
-    for (const QStringView page : {u"htm", u"html"}) {
-        if (equalsIgnoringAsciiCase(extension, page))
-            return LinkKind::Page;
-    }
-    for (const QStringView picture : {u"bmp", u"gif", u"jpg", u"jpeg", u"png"}) {
-        if (equalsIgnoringAsciiCase(extension, picture))
-            return LinkKind::Picture;
-    }
-    return LinkKind::Other;
-}
 
 // The target of the page's <base href=...>, or an empty string.
 QString declaredBase(const QString &html)
@@ -280,7 +260,7 @@ void HtmlViewer::followLink(const QString &target)
     const qsizetype hash = target.indexOf(u'#');
     const QString name = hash < 0 ? target : target.left(hash);
     const QString anchor = hash < 0 ? QString() : target.mid(hash + 1);
-    const LinkKind kind = kindOf(name);
+    const LinkKind kind = linkKind(name);
     if (kind == LinkKind::Other)
         return;
 

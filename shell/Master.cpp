@@ -11,6 +11,7 @@
 #include "platform/Timer.h"
 #include "register/Albo.h"
 #include "register/Dettagli.h"
+#include "shell/Edition.h"
 #include "shell/Principale.h"
 
 #include <QApplication>
@@ -39,25 +40,6 @@ constexpr NavButton NavButtons[] = {
     {"spbtnAlbo", "&Albo", "Albo degli architetti"},
     {"spbtnDettagli", "&Dettagli", "Dettagli nominativo selezionato"},
     {"spbtnUscita", "&Uscita", nullptr},
-};
-
-// The local documents: each line names a file in "Documenti" and its exact size in bytes.
-const char *const LocalDocumentList[] = {
-    "nuovatar.pdf=584061",
-    "tab_completa.pdf=984469",
-    "nuovatar_tabelle.pdf=133774",
-    "nuovatar_esempi_quadro.pdf=71618",
-    "nuovatar_esempi_tab_b1.pdf=72504",
-    "nuovatar_esempi_tab_b2.pdf=134410",
-    "nuovatar_esempi_tab_b3.pdf=111453",
-    "nuovatar_esempi.pdf=543813",
-    "nuovatar_esempi_tab_b4.pdf=81753",
-    "nuovatar_metodi_note.pdf=61576",
-    "nuovatar_esempi_tab_b6.pdf=94878",
-    "nuovatar_metodi_unica.pdf=83010",
-    "tabA-calcolo_protetta.zip=4619",
-    "nuovatar_metodi_integrale.pdf=186188",
-    "nuovatar_testo.pdf=95030",
 };
 
 } // namespace
@@ -112,10 +94,8 @@ TFormMaster::TFormMaster(QWidget *parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    QStringList lines;
-    for (const char *line : LocalDocumentList)
-        lines << QString::fromLatin1(line);
-    Memo1->setPlainText(lines.join(u'\n'));
+    // Each line names a file in "Documenti" and its exact size in bytes.
+    Memo1->setPlainText(Edition::localDocumentList().join(u'\n'));
     Memo1->hide();
 
     // The window itself takes no typed characters: with no control focused, as on

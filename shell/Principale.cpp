@@ -13,6 +13,7 @@
 #include "platform/Screen.h"
 #include "platform/Text.h"
 #include "platform/Timer.h"
+#include "shell/Edition.h"
 #include "shell/Foto.h"
 #include "shell/Master.h"
 
@@ -107,8 +108,7 @@ TFormPrincipale::TFormPrincipale(QWidget *parent)
     const QFont headingFont = Platform::makeFont(QStringLiteral("Arial"), 21, Platform::FontStyle::Bold);
     lblIntestazione = new Platform::TextLabel(Panel2);
     lblIntestazione->setObjectName(QStringLiteral("lblIntestazione"));
-    lblIntestazione->setCaption(QStringLiteral(
-        "VELMORA DEGLI ARCHITETTI PIANIFICATORI, PAESAGGISTI E CONSERVATORI DELLA PROVINCIA DI --------"));
+    lblIntestazione->setCaption(Edition::text(u"HEADING"));
     lblIntestazione->setFont(headingFont);
     lblIntestazione->setFontColor(Platform::clWhite);
     lblIntestazione->setAlignment(Qt::AlignHCenter);
@@ -120,7 +120,7 @@ TFormPrincipale::TFormPrincipale(QWidget *parent)
 
     lblAlbo = new Platform::TextLabel(Panel2);
     lblAlbo->setObjectName(QStringLiteral("lblAlbo"));
-    lblAlbo->setCaption(QStringLiteral("ALBO 2005"));
+    lblAlbo->setCaption(Edition::text(u"CAPTION"));
     lblAlbo->setFont(headingFont);
     lblAlbo->setFontColor(Platform::clWhite);
     lblAlbo->setAlignment(Qt::AlignHCenter);

@@ -17,7 +17,7 @@ namespace {
 // The shipped register cut by hand: lines at CR LF, fields at "|", six a line.
 Rows shippedByHand()
 {
-    QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/resources/ALBO.txt"));
+    QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/editions/demo/ALBO.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     Rows rows;

@@ -123,7 +123,7 @@ void TestRegisterLines::leggiCampoBounds()
 
 void TestRegisterLines::shippedRegister()
 {
-    QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/resources/ALBO.txt"));
+    QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/editions/demo/ALBO.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QCOMPARE(text.size(), 3853);

@@ -57,7 +57,7 @@ struct KnownPictures
 
     static QImage load(const char *name)
     {
-        return QImage(QStringLiteral(VELMORA_SOURCE_DIR "/resources/pictures/") + QLatin1String(name));
+        return QImage(QStringLiteral(VELMORA_SOURCE_DIR "/editions/demo/pictures/") + QLatin1String(name));
     }
     bool complete() const { return !logo.isNull() && !first.isNull() && !second.isNull(); }
 };
