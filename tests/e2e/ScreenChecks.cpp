@@ -88,6 +88,23 @@ double navyShare(const QImage &crop)
     return double(navy) / (double(crop.width()) * crop.height());
 }
 
+bool isAqua(QRgb c)
+{
+    return qRed(c) < 40 && qGreen(c) > 215 && qBlue(c) > 215;
+}
+
+QRect linkBox(const QImage &shot)
+{
+    QRect box;
+    for (int y = NavBar; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (isAqua(shot.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
 QString headingProblem(const QImage &shot)
 {
     if (shot.isNull())

@@ -53,6 +53,12 @@ inline QRect homeLink(QSize screen, int index)
 // through a compositor's conversions.
 bool isNavy(QRgb c);
 
+// Whether c is a document page's link colour, aqua.
+bool isAqua(QRgb c);
+
+// The box around the aqua pixels below the navigation bar: a document page's one link.
+QRect linkBox(const QImage &shot);
+
 // Share of navy pixels in a crop, 0 to 1; 0 for a missing one.
 double navyShare(const QImage &crop);
 

@@ -112,6 +112,19 @@ void XSession::end(QProcess &process)
     }
 }
 
+bool XSession::scriptRuns(const QByteArray &script)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        entry.toLongLong(&isPid);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (isPid && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(script))
+            return true;
+    }
+    return false;
+}
+
 QString XSession::run(const QString &tool, const QStringList &arguments)
 {
     QProcess process;

@@ -66,6 +66,9 @@ public:
     static void endWithTheTest(QProcess &process);
     // Ends a process: asked first, then killed.
     static void end(QProcess &process);
+    // Whether a process runs with `script` in its command line: the program starts the
+    // desktop's opener detached, so only /proc knows of it. A zombie's command line is empty.
+    static bool scriptRuns(const QByteArray &script);
 
     // Polls screenshots until predicate holds or timeoutMs pass; returns the last one.
     template<typename Predicate>

@@ -16,6 +16,7 @@
 namespace {
 
 using ScreenChecks::HeadingBand;
+using ScreenChecks::linkBox;
 using ScreenChecks::MiddleBand;
 using ScreenChecks::NavBar;
 
@@ -56,45 +57,11 @@ bool makeFolders(const QByteArray &path)
     return ::mkdir(path.constData(), 0755) == 0;
 }
 
-// Whether the pixel is the page's link colour, aqua.
-bool isAqua(QRgb c)
-{
-    return qRed(c) < 40 && qGreen(c) > 215 && qBlue(c) > 215;
-}
-
-// The box around the aqua pixels below the navigation bar: the page's one link.
-QRect linkBox(const QImage &shot)
-{
-    QRect box;
-    for (int y = NavBar; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            if (isAqua(shot.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
-
 // Whether the middle band shows the navy document page rather than the home pane.
 bool showsDocumentPage(const QImage &shot)
 {
     const QRect band(Screen.width() / 3, NavBar + HeadingBand, Screen.width() / 3, MiddleBand);
     return shot.size() == Screen && ScreenChecks::navyShare(shot.copy(band)) > 0.6 && linkBox(shot).width() > 20;
-}
-
-// Whether a process runs with `script` in its command line: the program starts the
-// opener detached, so only /proc knows of it. A zombie's command line is empty.
-bool scriptRuns(const QByteArray &script)
-{
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        entry.toLongLong(&isPid);
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (isPid && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(script))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -204,7 +171,7 @@ void TestE2eDocuments::opensTheCheckedFile()
     session.waitForScreen([&](const QImage &s) { return !s.isNull() && s.copy(navBar) != page.copy(navBar); }, 5000,
                           &met);
     QVERIFY2(met, "the pointer over Principale did not frame the button");
-    QVERIFY2(QTest::qWaitFor([&] { return !scriptRuns(top + "/stubs/xdg-open"); }, 10000), "the opener did not end");
+    QVERIFY2(QTest::qWaitFor([&] { return !XSession::scriptRuns(top + "/stubs/xdg-open"); }, 10000), "the opener did not end");
     const QByteArrayList lines = opened().split('\n');
     QCOMPARE(lines.size(), 2); // one line and the end of it
     QVERIFY2(lines.first().startsWith("file://"), lines.first().constData());

@@ -24,25 +24,54 @@ constexpr QSize Screen(1024, 768);
 constexpr int StartTimeoutMs = 20000;
 
 // What scripts/test-medium prepared, in the folder VELMORA_MEDIUM_TEST names: the
-// image mounted read-only at the path in "root"; "start-hidden" starts its velmora
-// from another folder in a private mount namespace where the host's copies of what
-// the medium carries are empty files, and its Qt plugins and Liberation fonts empty
-// folders; "start-visible" starts it with the host as it is.
+// image mounted read-only at the path in "root", made from the edition folder in
+// "edition"; "start-hidden" starts its velmora from another folder in a private
+// mount namespace where the host's copies of what the medium carries are empty
+// files, and its Qt plugins and Liberation fonts empty folders; "start-visible"
+// starts it with the host as it is. "stubs/xdg-open" is the desktop's opener, which
+// appends what it is given to "opened.log" and writes its environment to
+// "opener-environment".
 struct Medium
 {
     QString root;
+    QString edition;
+    QDir prepared;
     QString startHidden;
     QString startVisible;
 };
 
+QString firstLine(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QFile::decodeName(file.readLine()).trimmed() : QString();
+}
+
 Medium medium()
 {
     const QDir prepared(qEnvironmentVariable("VELMORA_MEDIUM_TEST"));
-    QFile root(prepared.filePath(QStringLiteral("root")));
-    if (!root.open(QIODevice::ReadOnly))
-        return {};
-    return {QString::fromLocal8Bit(root.readAll()).trimmed(), prepared.filePath(QStringLiteral("start-hidden")),
+    return {firstLine(prepared.filePath(QStringLiteral("root"))), firstLine(prepared.filePath(QStringLiteral("edition"))),
+            prepared, prepared.filePath(QStringLiteral("start-hidden")),
             prepared.filePath(QStringLiteral("start-visible"))};
+}
+
+// The home pane's links by index, as ScreenChecks::homeLink counts them, named after
+// their pages.
+const QStringList HomeLinkPages = {
+    QStringLiteral("CONSCOMM"),    QStringLiteral("NORMEDEO"),   QStringLiteral("NORME"),
+    QStringLiteral("ABILITATI818"), QStringLiteral("ABILITATI494"), QStringLiteral("TARIFFAL143"),
+    QStringLiteral("TARIFFAURB"),  QStringLiteral("TARIFFA352"), QStringLiteral("DM4IV"),
+    QStringLiteral("POLIMETRICA"),
+};
+
+// The index of the home link whose page in the edition names document; -1 for none.
+int homeLinkNaming(const QString &edition, const QString &document)
+{
+    for (int index = 0; index < HomeLinkPages.size(); ++index) {
+        QFile page(QStringLiteral("%1/html/%2.htm").arg(edition, HomeLinkPages[index]));
+        if (page.open(QIODevice::ReadOnly) && page.readAll().contains("/" + QFile::encodeName(document) + '"'))
+            return index;
+    }
+    return -1;
 }
 
 // The sonames packaging/medium/libraries.txt leaves to the host.
@@ -130,6 +159,7 @@ private slots:
     void comesUpOnX11FromTheMedium();
     void comesUpOnWaylandFromTheMedium();
     void headingMatchesTheHostFonts();
+    void pageLinkOpensTheMediumsDocument();
 
 private:
     Medium m_medium;
@@ -246,6 +276,63 @@ void TestE2eMedium::headingMatchesTheHostFonts()
     QVERIFY2(*changed == 0, qPrintable(QStringLiteral("%1 of the heading's pixels differ (both saved in %2)")
                                            .arg(*changed)
                                            .arg(QDir::tempPath())));
+}
+
+void TestE2eMedium::pageLinkOpensTheMediumsDocument()
+{
+    // The test edition's one local document, and the home link whose page links to it.
+    const QDir documents(m_medium.root + QStringLiteral("/Documenti"));
+    const QStringList files = documents.entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const int link = homeLinkNaming(m_medium.edition, files.first());
+    QVERIFY2(link >= 0, qPrintable(QStringLiteral("no page of %1 links to %2").arg(m_medium.edition, files.first())));
+
+    const QString log = m_medium.prepared.filePath(QStringLiteral("opened.log"));
+    const QString openerEnvironment = m_medium.prepared.filePath(QStringLiteral("opener-environment"));
+    QFile::remove(log);
+    QFile::remove(openerEnvironment);
+    XSessionOptions options;
+    options.environment.insert(QStringLiteral("PATH"), m_medium.prepared.filePath(QStringLiteral("stubs")) + u':'
+                                                           + qEnvironmentVariable("PATH", QStringLiteral("/usr/bin:/bin")));
+    options.environment.insert(QStringLiteral("BROWSER"), QStringLiteral("/bin/true"));
+    XSession session(m_medium.startHidden, Screen, options);
+    QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
+
+    session.click(ScreenChecks::homeLink(Screen, link).center());
+    bool met = false;
+    const QImage page = session.waitForScreen([](const QImage &s) { return ScreenChecks::linkBox(s).width() > 20; },
+                                              10000, &met);
+    QVERIFY2(met, "the document page with its link did not show");
+    session.click(ScreenChecks::linkBox(page).center());
+    const auto opened = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return opened().endsWith('\n'); }, 10000), "nothing reached the opener");
+    // Any second hand-over comes from the click's own events: once the pointer over
+    // "Principale" has framed the button they are handled, and once no opener they
+    // started runs, the log holds all they recorded.
+    const QPoint principale = ScreenChecks::principaleButton(Screen.width());
+    QVERIFY(session.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(principale.x()),
+                             QString::number(principale.y())}));
+    const QRect navBar(0, 0, Screen.width(), NavBar);
+    session.waitForScreen([&](const QImage &s) { return !s.isNull() && s.copy(navBar) != page.copy(navBar); }, 5000,
+                          &met);
+    QVERIFY2(met, "the pointer over Principale did not frame the button");
+    const QByteArray opener = QFile::encodeName(m_medium.prepared.filePath(QStringLiteral("stubs/xdg-open")));
+    QVERIFY2(QTest::qWaitFor([&] { return !XSession::scriptRuns(opener); }, 10000), "the opener did not end");
+    const QByteArrayList lines = opened().split('\n');
+    QCOMPARE(lines.size(), 2); // one line and the end of it
+    QVERIFY2(lines.first().startsWith("file://"), lines.first().constData());
+    QCOMPARE(QFile::decodeName(QByteArray::fromPercentEncoding(lines.first().mid(7))), documents.filePath(files.first()));
+
+    // Nothing in the opener's environment leads into the medium: the desktop's PDF
+    // viewer, started from it, loads its own libraries.
+    QFile environment(openerEnvironment);
+    QVERIFY2(environment.open(QIODevice::ReadOnly), "the opener wrote no environment");
+    const QByteArray root = QFile::encodeName(m_medium.root);
+    for (const QByteArray &variable : environment.readAll().split('\0'))
+        QVERIFY2(!variable.contains(root), variable.constData());
 }
 
 QTEST_GUILESS_MAIN(TestE2eMedium)
