@@ -160,18 +160,8 @@ void TestE2eDocuments::opensTheCheckedFile()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     QVERIFY2(QTest::qWaitFor([&] { return opened().endsWith('\n'); }, 10000), "nothing reached the opener");
-    // Any second hand-over comes from the click's own events. The pointer moved over
-    // "Principale" after them frames the button once they are handled, and every
-    // opener they started has been started by then; once none of those runs, the log
-    // holds all they recorded.
-    const QPoint principale = ScreenChecks::principaleButton(Screen.width());
-    QVERIFY(session.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(principale.x()),
-                             QString::number(principale.y())}));
-    const QRect navBar(0, 0, Screen.width(), NavBar);
-    session.waitForScreen([&](const QImage &s) { return !s.isNull() && s.copy(navBar) != page.copy(navBar); }, 5000,
-                          &met);
-    QVERIFY2(met, "the pointer over Principale did not frame the button");
-    QVERIFY2(QTest::qWaitFor([&] { return !XSession::scriptRuns(top + "/stubs/xdg-open"); }, 10000), "the opener did not end");
+    const QString unsettled = session.settleOpener(page, top + "/stubs/xdg-open");
+    QVERIFY2(unsettled.isEmpty(), qPrintable(unsettled));
     const QByteArrayList lines = opened().split('\n');
     QCOMPARE(lines.size(), 2); // one line and the end of it
     QVERIFY2(lines.first().startsWith("file://"), lines.first().constData());

@@ -309,18 +309,9 @@ void TestE2eMedium::pageLinkOpensTheMediumsDocument()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     QVERIFY2(QTest::qWaitFor([&] { return opened().endsWith('\n'); }, 10000), "nothing reached the opener");
-    // Any second hand-over comes from the click's own events: once the pointer over
-    // "Principale" has framed the button they are handled, and once no opener they
-    // started runs, the log holds all they recorded.
-    const QPoint principale = ScreenChecks::principaleButton(Screen.width());
-    QVERIFY(session.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(principale.x()),
-                             QString::number(principale.y())}));
-    const QRect navBar(0, 0, Screen.width(), NavBar);
-    session.waitForScreen([&](const QImage &s) { return !s.isNull() && s.copy(navBar) != page.copy(navBar); }, 5000,
-                          &met);
-    QVERIFY2(met, "the pointer over Principale did not frame the button");
-    const QByteArray opener = QFile::encodeName(m_medium.prepared.filePath(QStringLiteral("stubs/xdg-open")));
-    QVERIFY2(QTest::qWaitFor([&] { return !XSession::scriptRuns(opener); }, 10000), "the opener did not end");
+    const QString unsettled = session.settleOpener(
+        page, QFile::encodeName(m_medium.prepared.filePath(QStringLiteral("stubs/xdg-open"))));
+    QVERIFY2(unsettled.isEmpty(), qPrintable(unsettled));
     const QByteArrayList lines = opened().split('\n');
     QCOMPARE(lines.size(), 2); // one line and the end of it
     QVERIFY2(lines.first().startsWith("file://"), lines.first().constData());
