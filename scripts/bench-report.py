@@ -352,9 +352,15 @@ def medium_section(medium):
            f"the image mounted with `fuseiso` against the package's installed layout (the host's Qt), "
            f"alternating on one virtual X display over {startup['rounds']} rounds after one untimed start "
            f"of each, so the cache is warm: {num(startup['ours']):.0f} ms from the image, "
-           f"{num(startup['floor']):.0f} ms installed, {num(startup['ratio']):.2f} times. What remains is the "
-           "cost of the medium's layout: its own libraries read through the image's file system, and its "
-           "fonts added at start."]
+           f"{num(startup['floor']):.0f} ms installed, {num(startup['ratio']):.2f} times."]
+    unpacked = medium.get("medium-startup-unpacked")
+    if unpacked:
+        md[-1] += (f" The same layout read from the disk's own file system instead of the image starts in "
+                   f"{num(unpacked['ours']):.0f} ms against {num(unpacked['floor']):.0f} ms installed in its own "
+                   f"rounds, {num(unpacked['ratio']):.2f} times: that ratio is what the layout itself costs (its "
+                   "own Qt, its fonts added at start); the rest of the image's is its file system, here "
+                   "`fuseiso`, a FUSE file system in user space, where a reader's desktop mounts a real disc "
+                   "or stick with the kernel's iso9660.")
     return md
 
 

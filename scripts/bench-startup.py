@@ -43,8 +43,7 @@ def startup_ms(program, display, folder):
             process.wait()
 
 
-def main():
-    display, rounds, ours, floor = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+def measure(display, rounds, ours, floor):
     with tempfile.TemporaryDirectory() as folder:
         # One untimed start of each first: the cache is warm for both.
         startup_ms(ours, display, folder)
@@ -53,6 +52,20 @@ def main():
         for _ in range(rounds):
             for program in (ours, floor):
                 times[program].append(startup_ms(program, display, folder))
+    return times
+
+
+def main():
+    display, rounds, ours, floor = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+    # A client that stays connected: an X server started without -noreset resets
+    # when its last client leaves, and a program starting meanwhile cannot connect.
+    environment = dict(os.environ, DISPLAY=display)
+    holder = subprocess.Popen(["xprop", "-root", "-spy"], env=environment, stdout=subprocess.DEVNULL)
+    try:
+        times = measure(display, rounds, ours, floor)
+    finally:
+        holder.terminate()
+        holder.wait()
     median_ours, median_floor = statistics.median(times[ours]), statistics.median(times[floor])
     print(f"ours={median_ours:.1f} floor={median_floor:.1f} ratio={median_ours / median_floor:.3f} rounds={rounds} "
           f"ours_all={','.join(f'{t:.1f}' for t in times[ours])} "
