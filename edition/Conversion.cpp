@@ -46,7 +46,7 @@ QByteArray toWindows1252(QByteArrayView bytes, const QString &file, Problems &pr
                                 QStringLiteral("column %1: \"%2\" (U+%3) has no Windows-1252 character")
                                     .arg(column)
                                     .arg(character, hex)};
-            converted += '\0';
+            converted += '?';
         }
         const bool crBeforeLf = unit == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
         if ((unit == u'\r' && !crBeforeLf) || unit == u'\n') {

@@ -15,7 +15,8 @@ bool isUtf8Text(QByteArrayView bytes);
 
 // The bytes as Windows-1252: UTF-8 text (isUtf8Text) converted, without its
 // byte-order mark, with an error for each character the code page lacks, naming its
-// line and column (characters from 1) and stored as a zero byte meanwhile; any other
+// line and column (characters from 1) and stored as "?" meanwhile, so that the rules
+// for the text still see its lines as they are; any other
 // bytes are taken as Windows-1252 already and returned as they are. file names the
 // problems.
 QByteArray toWindows1252(QByteArrayView bytes, const QString &file, Problems &problems);

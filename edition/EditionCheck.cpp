@@ -63,9 +63,25 @@ QStringList textLines(const QString &text)
     return lines;
 }
 
+// Text from the edition in quotes, with control characters written as \n, \r, \t or
+// \xNN, so that a problem always stays on its one line.
 QString quoted(QStringView text)
 {
-    return u'"' + text.toString() + u'"';
+    QString shown = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == u'\n')
+            shown += QStringLiteral("\\n");
+        else if (c == u'\r')
+            shown += QStringLiteral("\\r");
+        else if (c == u'\t')
+            shown += QStringLiteral("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+                 || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else
+            shown += c;
+    }
+    return shown + u'"';
 }
 
 // The entry at path, when it is a file; a missing entry or one of another kind is an
@@ -329,8 +345,9 @@ QByteArrayList checkPictures(const Folder &folder, Problems &problems)
         checkPicture(*found->second, rule, problems);
         pictures << path;
     }
-    for (const auto &[name, entry] : entries) {
-        const bool known = std::any_of(rules.begin(), rules.end(), [&](const PictureRule &rule) { return rule.name == name; });
+    for (const auto &entry : entries) {
+        const QByteArray &name = entry.first;
+        const bool known = std::any_of(rules.begin(), rules.end(), [&name](const PictureRule &rule) { return rule.name == name; });
         if (!known)
             problems << Problem{shownPath("pictures/" + name), 0,
                                 QStringLiteral("none of the edition's pictures (logo.jpg, foto1.jpg to foto4.jpg, "
@@ -702,7 +719,8 @@ Checked check(const Folder &folder)
         problems << checkPage(converted, file, built.documents);
         built.pages.emplace(page, converted);
     }
-    for (const auto &[name, entry] : entriesIn(folder, "html/")) {
+    for (const auto &entry : entriesIn(folder, "html/")) {
+        const QByteArray &name = entry.first;
         const bool known = std::any_of(pageNames().begin(), pageNames().end(),
                                        [&name](const QString &page) { return name == page.toUtf8() + ".htm"; });
         if (!known)

@@ -23,6 +23,7 @@ const Target Targets[] = {
     {"register", Fuzz::registerText},
     {"documents", Fuzz::documentRules},
     {"htmlpage", Fuzz::htmlPage},
+    {"edition", Fuzz::editionCheck},
 };
 
 } // namespace

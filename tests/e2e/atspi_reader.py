@@ -88,7 +88,8 @@ def dump(app):
                 and obj.getState().contains(pyatspi.STATE_MULTI_LINE):
             text = obj.queryText()
             result["pages"].append({"name": obj.name, "showing": showing(obj),
-                                    "characters": text.characterCount, "links": obj.childCount})
+                                    "characters": text.characterCount, "links": obj.childCount,
+                                    "text": text.getText(0, -1)})
         for relation in obj.getRelationSet():
             if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
                 result["labelled"][relation.getTarget(0).name] = obj.name

@@ -2,14 +2,17 @@
 
 #include "controls/HtmlViewer.h"
 #include "documents/LocalDocuments.h"
+#include "edition/EditionCheck.h"
 #include "platform/Text.h"
 #include "register/RegisterLines.h"
 #include "tests/FileFixtures.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QByteArrayList>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -500,6 +503,82 @@ QString htmlPage(QByteArrayView data)
     viewer.LoadFromBuffer(page.data(), page.size());
     if (vertical->value() != 0 || horizontal->value() != 0)
         return QStringLiteral("the page loaded again is not shown from its top");
+    return {};
+}
+
+namespace {
+
+QByteArray encodedPicture(QSize size, const char *format)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+Edition::Entry fileEntry(const QByteArray &bytes)
+{
+    return Edition::Entry{Edition::Entry::Kind::File, bytes.size(), bytes};
+}
+
+// A small edition that passes the check: tiny photos (a note each), a logotype of
+// its size, plain pages, and one listed document.
+const Edition::Folder &baseEdition()
+{
+    static const Edition::Folder edition = [] {
+        Edition::Folder folder;
+        folder["edition.txt"] = fileEntry("name = fuzz\nheading = ORDINE\ncaption = ALBO\n");
+        folder["html"] = Edition::Entry{Edition::Entry::Kind::Folder, 0, {}};
+        for (const QString &page : Edition::pageNames())
+            folder["html/" + page.toLatin1() + ".htm"] = fileEntry("<p>" + page.toLatin1() + "</p>");
+        folder["pictures"] = Edition::Entry{Edition::Entry::Kind::Folder, 0, {}};
+        const QByteArray photo = encodedPicture(QSize(2, 2), "JPEG");
+        for (const char *name : {"pictures/logo.jpg", "pictures/foto1.jpg", "pictures/foto2.jpg"})
+            folder[name] = fileEntry(photo);
+        folder["pictures/logotipo.bmp"] = fileEntry(encodedPicture(QSize(120, 19), "BMP"));
+        folder["Documenti"] = Edition::Entry{Edition::Entry::Kind::Folder, 0, {}};
+        folder["Documenti/prova.pdf"] = Edition::Entry{Edition::Entry::Kind::File, 594, {}};
+        return folder;
+    }();
+    return edition;
+}
+
+} // namespace
+
+QString editionCheck(QByteArrayView data)
+{
+    if (!QCoreApplication::instance())
+        return QStringLiteral("no application");
+    const qsizetype length = data.size() < 2 ? 0 : qsizetype(uchar(data[0]) | (uchar(data[1]) << 8));
+    const QByteArrayView rest = data.size() < 2 ? QByteArrayView() : data.sliced(2);
+    const QByteArrayView albo = rest.first(std::min(length, rest.size()));
+    const QByteArrayView page = rest.sliced(albo.size());
+
+    Edition::Folder edition = baseEdition();
+    edition["ALBO.txt"] = fileEntry(albo.toByteArray());
+    edition["html/CONSCOMM.htm"] = fileEntry(page.toByteArray());
+    const Edition::Checked checked = Edition::check(edition);
+    for (const Edition::Problem &problem : checked.problems) {
+        const QString line = Edition::formatted(problem);
+        if (problem.file.isEmpty())
+            return QStringLiteral("a problem names no file: ") + line;
+        if (line.contains(u'\n') || line.contains(u'\r'))
+            return QStringLiteral("a problem takes more than one line: ") + line;
+    }
+    if (!checked.built)
+        return {};
+    // As converted, the register and the page pass again, unchanged.
+    const QByteArray &converted = checked.built->registerText;
+    if (converted.contains('\0'))
+        return QStringLiteral("the register passed with a zero byte");
+    if (Edition::hasErrors(Edition::checkRegister(converted)))
+        return QStringLiteral("the converted register no longer passes");
+    const QByteArray &convertedPage = checked.built->pages.at(QStringLiteral("CONSCOMM"));
+    if (Edition::hasErrors(Edition::checkPage(convertedPage, QStringLiteral("html/CONSCOMM.htm"), checked.built->documents)))
+        return QStringLiteral("the converted page no longer passes");
     return {};
 }
 

@@ -30,6 +30,13 @@ QString documentRules(QByteArrayView data);
 // "#" links and the given names, and draws it.
 QString htmlPage(QByteArrayView data);
 
+// The edition check over an edition whose register and first page come from the
+// input: its first two bytes give the register's length (little-endian), the register
+// follows, and the page is the rest. Needs a QCoreApplication, for the picture
+// formats. Every problem must name a file and stay on one line, and what passes must
+// pass again as the program holds it: register and page after their conversion.
+QString editionCheck(QByteArrayView data);
+
 // The program folder documentRules examines, with "Documenti" in it, made at first
 // use and removed at exit. Sets program and returns nothing, or returns what could not
 // be made.
