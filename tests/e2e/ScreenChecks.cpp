@@ -105,6 +105,23 @@ QRect linkBox(const QImage &shot)
     return box;
 }
 
+QRect firstLinkBox(const QImage &shot)
+{
+    constexpr int AllowedGap = 2;
+    QRect box;
+    int gap = 0;
+    for (int y = NavBar; y < shot.height() && gap <= AllowedGap; ++y) {
+        QRect row;
+        for (int x = 0; x < shot.width(); ++x) {
+            if (isAqua(shot.pixel(x, y)))
+                row |= QRect(x, y, 1, 1);
+        }
+        box |= row;
+        gap = row.isNull() ? (box.isNull() ? 0 : gap + 1) : 0;
+    }
+    return box;
+}
+
 QString headingProblem(const QImage &shot)
 {
     if (shot.isNull())

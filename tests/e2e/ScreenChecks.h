@@ -59,6 +59,10 @@ bool isAqua(QRgb c);
 // The box around the aqua pixels below the navigation bar: a document page's one link.
 QRect linkBox(const QImage &shot);
 
+// The box around the topmost link below the navigation bar on a page with several:
+// the aqua pixels of the first run of rows that holds any, a row or two of gap allowed.
+QRect firstLinkBox(const QImage &shot);
+
 // Share of navy pixels in a crop, 0 to 1; 0 for a missing one.
 double navyShare(const QImage &crop);
 

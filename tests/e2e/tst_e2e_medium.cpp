@@ -63,7 +63,8 @@ const QStringList HomeLinkPages = {
     QStringLiteral("POLIMETRICA"),
 };
 
-// The index of the home link whose page in the edition names document; -1 for none.
+// The index of the home link whose page in the edition links to document, which is
+// that page's first link; -1 for none.
 int homeLinkNaming(const QString &edition, const QString &document)
 {
     for (int index = 0; index < HomeLinkPages.size(); ++index) {
@@ -303,7 +304,7 @@ void TestE2eMedium::pageLinkOpensTheMediumsDocument()
     const QImage page = session.waitForScreen([](const QImage &s) { return ScreenChecks::linkBox(s).width() > 20; },
                                               10000, &met);
     QVERIFY2(met, "the document page with its link did not show");
-    session.click(ScreenChecks::linkBox(page).center());
+    session.click(ScreenChecks::firstLinkBox(page).center());
     const auto opened = [&log] {
         QFile file(log);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
