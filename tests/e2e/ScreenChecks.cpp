@@ -92,6 +92,40 @@ double navyShare(const QImage &crop)
     return double(navy) / (double(crop.width()) * crop.height());
 }
 
+bool isAqua(QRgb c)
+{
+    return qRed(c) < 40 && qGreen(c) > 215 && qBlue(c) > 215;
+}
+
+QRect linkBox(const QImage &shot)
+{
+    QRect box;
+    for (int y = NavBar; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (isAqua(shot.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+QRect firstLinkBox(const QImage &shot)
+{
+    constexpr int AllowedGap = 2;
+    QRect box;
+    int gap = 0;
+    for (int y = NavBar; y < shot.height() && gap <= AllowedGap; ++y) {
+        QRect row;
+        for (int x = 0; x < shot.width(); ++x) {
+            if (isAqua(shot.pixel(x, y)))
+                row |= QRect(x, y, 1, 1);
+        }
+        box |= row;
+        gap = row.isNull() ? (box.isNull() ? 0 : gap + 1) : 0;
+    }
+    return box;
+}
+
 QString headingProblem(const QImage &shot)
 {
     if (shot.isNull())
@@ -171,23 +205,6 @@ bool showsRegister(const QImage &shot)
         return false;
     const QRgb c = shot.pixel(600, GridTop + 3 * RowPitch + 1);
     return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240 && rowHasText(shot, 1);
-}
-
-bool isAqua(QRgb c)
-{
-    return qRed(c) < 40 && qGreen(c) > 215 && qBlue(c) > 215;
-}
-
-QRect linkBox(const QImage &shot)
-{
-    QRect box;
-    for (int y = NavBar; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            if (isAqua(shot.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
 }
 
 QString documentPageProblem(const QImage &shot)

@@ -71,6 +71,16 @@ inline QRect showArea(QSize screen)
 // through a compositor's conversions.
 bool isNavy(QRgb c);
 
+// Whether c is a document page's link colour, aqua.
+bool isAqua(QRgb c);
+
+// The box around the aqua pixels below the navigation bar: a document page's one link.
+QRect linkBox(const QImage &shot);
+
+// The box around the topmost link below the navigation bar on a page with several:
+// the aqua pixels of the first run of rows that holds any, a row or two of gap allowed.
+QRect firstLinkBox(const QImage &shot);
+
 // Share of navy pixels in a crop, 0 to 1; 0 for a missing one.
 double navyShare(const QImage &crop);
 
@@ -89,12 +99,6 @@ bool rowHasText(const QImage &shot, int row);
 
 // Whether the register pane is in front, its rows on white with text in the first.
 bool showsRegister(const QImage &shot);
-
-// Whether c is the document page's link colour, aqua.
-bool isAqua(QRgb c);
-
-// The box around the aqua pixels below the navigation bar: a document page's links.
-QRect linkBox(const QImage &shot);
 
 // Empty when a document page is in front: the home pane's heading is gone and the
 // page shows its aqua link; otherwise what is wrong.

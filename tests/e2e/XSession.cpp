@@ -1,5 +1,7 @@
 #include "XSession.h"
 
+#include "ScreenChecks.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -135,6 +137,43 @@ void XSession::end(QProcess &process)
         process.kill();
         process.waitForFinished(3000);
     }
+}
+
+bool XSession::scriptRuns(const QByteArray &script)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        entry.toLongLong(&isPid);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (isPid && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(script))
+            return true;
+    }
+    return false;
+}
+
+QString XSession::settleOpener(const QImage &shown, const QByteArray &script)
+{
+    // Any second hand-over comes from the click's own events. The pointer moved over
+    // "Principale" after them frames the button once they are handled, and every
+    // opener they started has been started by then.
+    const QPoint principale = ScreenChecks::principaleButton(shown.width());
+    if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(principale.x()),
+                  QString::number(principale.y())}))
+        return QStringLiteral("xdotool did not move the pointer");
+    const QRect navBar(0, 0, shown.width(), ScreenChecks::NavBar);
+    bool met = false;
+    waitForScreen([&](const QImage &s) { return !s.isNull() && s.copy(navBar) != shown.copy(navBar); }, 5000, &met);
+    if (!met)
+        return QStringLiteral("the pointer over Principale did not frame the button");
+    QElapsedTimer clock;
+    clock.start();
+    while (scriptRuns(script)) {
+        if (clock.elapsed() > 10000)
+            return QStringLiteral("the opener did not end");
+        QThread::msleep(100);
+    }
+    return {};
 }
 
 QString XSession::run(const QString &tool, const QStringList &arguments)

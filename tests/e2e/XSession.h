@@ -73,6 +73,15 @@ public:
     static void endWithTheTest(QProcess &process);
     // Ends a process: asked first, then killed.
     static void end(QProcess &process);
+    // Whether a process runs with `script` in its command line: the program starts the
+    // desktop's opener detached, so only /proc knows of it. A zombie's command line is empty.
+    static bool scriptRuns(const QByteArray &script);
+    // After a click on a link that hands something to the desktop's opener `script`:
+    // waits until the click's own events are handled (the pointer moved over
+    // "Principale" frames the button, which `shown`, taken before, lacks) and every
+    // opener they started has ended, so its records are complete. Empty when so;
+    // otherwise what did not happen.
+    QString settleOpener(const QImage &shown, const QByteArray &script);
 
     // Polls screenshots until predicate holds or timeoutMs pass; returns the last one.
     template<typename Predicate>
