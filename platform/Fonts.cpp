@@ -1,5 +1,8 @@
 #include "platform/Fonts.h"
 
+#include <QDir>
+#include <QFontDatabase>
+
 namespace Platform {
 
 QFont makeFont(const QString &family, int pixelHeight, FontStyles styles)
@@ -17,6 +20,15 @@ void installFontSubstitutions()
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+}
+
+int addApplicationFonts(const QString &folder)
+{
+    const QDir fonts(folder);
+    int added = 0;
+    for (const QString &name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
+        added += QFontDatabase::addApplicationFont(fonts.filePath(name)) >= 0;
+    return added;
 }
 
 } // namespace Platform

@@ -16,4 +16,9 @@ QFont makeFont(const QString &family, int pixelHeight, FontStyles styles = FontS
 // to the metric-compatible Liberation fonts, so text measures the same everywhere.
 void installFontSubstitutions();
 
+// Makes every TrueType font in folder (*.ttf) available to this program alone: a
+// copy run from a disc carries its fonts there, so a desktop that lacks them draws
+// the same text. A missing folder adds nothing. Returns how many fonts were added.
+int addApplicationFonts(const QString &folder);
+
 } // namespace Platform

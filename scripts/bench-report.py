@@ -330,6 +330,40 @@ LIMITS = {
 }
 
 
+def medium_section(medium):
+    """The disc or USB stick image: its parts, and start-up from it against the package."""
+    size, startup = medium.get("medium-size"), medium.get("medium-startup")
+    if not size or not startup:
+        return ["", "## On a disc or a USB stick", "", "Not measured in this run."]
+    mib = 1024 * 1024
+    image = int(size["image"])
+    rows = [("Qt: libraries and plugins", "qt"), ("ICU: libraries and data", "icu"),
+            ("Liberation fonts", "fonts"),
+            ("The rest: the program, the other libraries, licences, LEGGIMI.txt, the image's own tables", "rest")]
+    md = ["", "## On a disc or a USB stick", "",
+          f"The demonstration's image (`scripts/medium`): {image:,} bytes, {image / mib:.1f} MiB, against a "
+          f"limit of {int(size['limit']) / mib:.0f} MiB without `Documenti`. Each part in the image's blocks "
+          "of 2,048 bytes:", "",
+          "| Part | Bytes | MiB | Share |", "|---|---:|---:|---:|"]
+    for name, key in rows:
+        part = int(size[key])
+        md.append(f"| {name} | {part:,} | {part / mib:.1f} | {100 * part / image:.0f} % |")
+    md += ["", f"Start-up until the window is mapped (found by `xdotool` polled every few milliseconds), "
+           f"the image mounted with `fuseiso` against the package's installed layout (the host's Qt), "
+           f"alternating on one virtual X display over {startup['rounds']} rounds after one untimed start "
+           f"of each, so the cache is warm: {num(startup['ours']):.0f} ms from the image, "
+           f"{num(startup['floor']):.0f} ms installed, {num(startup['ratio']):.2f} times."]
+    unpacked = medium.get("medium-startup-unpacked")
+    if unpacked:
+        md[-1] += (f" The same layout read from the disk's own file system instead of the image starts in "
+                   f"{num(unpacked['ours']):.0f} ms against {num(unpacked['floor']):.0f} ms installed in its own "
+                   f"rounds, {num(unpacked['ratio']):.2f} times: that ratio is what the layout itself costs (its "
+                   "own Qt, its fonts added at start); the rest of the image's is its file system, here "
+                   "`fuseiso`, a FUSE file system in user space, where a reader's desktop mounts a real disc "
+                   "or stick with the kernel's iso9660.")
+    return md
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--machine", required=True)
@@ -337,6 +371,7 @@ def main():
     parser.add_argument("--plot", required=True)
     parser.add_argument("--qtest", action="append", default=[],
                         help="the CSV output of a Qt Test benchmark (-o file,csv), once per benchmark")
+    parser.add_argument("--medium", help="the figures of scripts/bench-medium: the disc image against the package")
     parser.add_argument("runs", nargs="+")
     args = parser.parse_args()
 
@@ -485,6 +520,8 @@ def main():
            "fails. Memory is the resident set at the end (`/proc/self/statm`)."]
 
     md += qtest_section(qtests)
+    if args.medium:
+        md += medium_section(parse_results(args.medium))
 
     md += ["", "## Targets missed", ""]
     steady = first.get("steady-cpu", {})

@@ -2,6 +2,7 @@
 
 #include "accessibility/Accessibility.h"
 #include "accessibility/AccessibleScrollingText.h"
+#include "documents/LocalDocuments.h"
 #include "documents/VisHTML.h"
 #include "platform/Fonts.h"
 #include "register/Albo.h"
@@ -10,6 +11,7 @@
 #include "shell/Master.h"
 #include "shell/Principale.h"
 
+#include <QFile>
 #include <QGuiApplication>
 
 namespace {
@@ -39,6 +41,8 @@ Velmora::Velmora()
     // A Wayland compositor ties the window to its desktop entry, and so to its icon and
     // name in docks and task switchers, through this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
+    // The fonts a disc carries lie beside the real program file, as "Documenti" does.
+    Platform::addApplicationFonts(QFile::decodeName(Documents::programFolder() + "/fonts"));
     Platform::installFontSubstitutions();
     Platform::installAccessibility();
     installScrollingTextAccessibility();

@@ -38,12 +38,19 @@ public:
     // when either is missing or their sizes differ, as after a failed screenshot.
     static std::optional<double> changed(const QImage &a, const QImage &b);
 
-    void key(const QString &keys);          // xdotool key names: "alt+a", "Return", "u"
-    void type(const QString &text);
-    void click(QPoint at, int repeat = 1);  // left button, in screen coordinates
+    // Each is false when xdotool failed, so that a test never goes on from keys or
+    // clicks that were not sent.
+    // One xdotool key name or chord: "alt+a", "Return", "u"; false for several at once.
+    [[nodiscard]] bool key(const QString &keys);
+    [[nodiscard]] bool type(const QString &text);
+    [[nodiscard]] bool click(QPoint at, int repeat = 1); // left button, in screen coordinates
     // One xdotool invocation, commands chained ("mousemove 5 5 click 1 key Tab ...");
-    // false when it failed or took longer than timeoutMs.
-    bool xdotool(const QStringList &arguments, int timeoutMs = 30000);
+    // false when it failed, took longer than timeoutMs or named a key that does not
+    // exist (xdotool only warns about those and succeeds).
+    [[nodiscard]] bool xdotool(const QStringList &arguments, int timeoutMs = 30000);
+    // The window that has the X keyboard focus as xdotool reports it; empty when
+    // nothing has it.
+    QString focusedWindow();
 
     QString display() const { return m_display; }
     QString mainWindow() const { return m_window; }
@@ -66,6 +73,15 @@ public:
     static void endWithTheTest(QProcess &process);
     // Ends a process: asked first, then killed.
     static void end(QProcess &process);
+    // Whether a process runs with `script` in its command line: the program starts the
+    // desktop's opener detached, so only /proc knows of it. A zombie's command line is empty.
+    static bool scriptRuns(const QByteArray &script);
+    // After a click on a link that hands something to the desktop's opener `script`:
+    // waits until the click's own events are handled (the pointer moved over
+    // "Principale" frames the button, which `shown`, taken before, lacks) and every
+    // opener they started has ended, so its records are complete. Empty when so;
+    // otherwise what did not happen.
+    QString settleOpener(const QImage &shown, const QByteArray &script);
 
     // Polls screenshots until predicate holds or timeoutMs pass; returns the last one.
     template<typename Predicate>

@@ -16,6 +16,7 @@
 namespace {
 
 using ScreenChecks::HeadingBand;
+using ScreenChecks::linkBox;
 using ScreenChecks::MiddleBand;
 using ScreenChecks::NavBar;
 
@@ -56,45 +57,12 @@ bool makeFolders(const QByteArray &path)
     return ::mkdir(path.constData(), 0755) == 0;
 }
 
-// Whether the pixel is the page's link colour, aqua.
-bool isAqua(QRgb c)
-{
-    return qRed(c) < 40 && qGreen(c) > 215 && qBlue(c) > 215;
-}
-
-// The box around the aqua pixels below the navigation bar: the page's one link.
-QRect linkBox(const QImage &shot)
-{
-    QRect box;
-    for (int y = NavBar; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            if (isAqua(shot.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
-
-// Whether the middle band shows the navy document page rather than the home pane.
+// Whether the middle band shows the navy document page, with its link, rather than the home pane.
 bool showsDocumentPage(const QImage &shot)
 {
     const QRect band(Screen.width() / 3, NavBar + HeadingBand, Screen.width() / 3, MiddleBand);
-    return shot.size() == Screen && ScreenChecks::navyShare(shot.copy(band)) > 0.6 && linkBox(shot).width() > 20;
-}
-
-// Whether a process runs with `script` in its command line: the program starts the
-// opener detached, so only /proc knows of it. A zombie's command line is empty.
-bool scriptRuns(const QByteArray &script)
-{
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        entry.toLongLong(&isPid);
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (isPid && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(script))
-            return true;
-    }
-    return false;
+    return shot.size() == Screen && ScreenChecks::navyShare(shot.copy(band)) > 0.6
+           && ScreenChecks::documentPageProblem(shot).isEmpty();
 }
 
 } // namespace
@@ -181,30 +149,20 @@ void TestE2eDocuments::opensTheCheckedFile()
     QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
 
     // The first document link of the home pane shows its page.
-    session.click(QPoint(Screen.width() / 6, NavBar + HeadingBand + 4 + 20));
+    QVERIFY(session.click(QPoint(Screen.width() / 6, NavBar + HeadingBand + 4 + 20)));
     bool met = false;
     const QImage page = session.waitForScreen(showsDocumentPage, 10000, &met);
     QVERIFY2(met, "the document page with its link did not show");
 
     // Its link names nuovatar.pdf: the opener gets the one file that passed the check.
-    session.click(linkBox(page).center());
+    QVERIFY(session.click(linkBox(page).center()));
     const auto opened = [&log] {
         QFile file(QFile::decodeName(log));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     QVERIFY2(QTest::qWaitFor([&] { return opened().endsWith('\n'); }, 10000), "nothing reached the opener");
-    // Any second hand-over comes from the click's own events. The pointer moved over
-    // "Principale" after them frames the button once they are handled, and every
-    // opener they started has been started by then; once none of those runs, the log
-    // holds all they recorded.
-    const QPoint principale = ScreenChecks::principaleButton(Screen.width());
-    QVERIFY(session.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(principale.x()),
-                             QString::number(principale.y())}));
-    const QRect navBar(0, 0, Screen.width(), NavBar);
-    session.waitForScreen([&](const QImage &s) { return !s.isNull() && s.copy(navBar) != page.copy(navBar); }, 5000,
-                          &met);
-    QVERIFY2(met, "the pointer over Principale did not frame the button");
-    QVERIFY2(QTest::qWaitFor([&] { return !scriptRuns(top + "/stubs/xdg-open"); }, 10000), "the opener did not end");
+    const QString unsettled = session.settleOpener(page, top + "/stubs/xdg-open");
+    QVERIFY2(unsettled.isEmpty(), qPrintable(unsettled));
     const QByteArrayList lines = opened().split('\n');
     QCOMPARE(lines.size(), 2); // one line and the end of it
     QVERIFY2(lines.first().startsWith("file://"), lines.first().constData());
