@@ -8,13 +8,16 @@
 
 namespace Edition {
 
-bool isUtf8Text(QByteArrayView bytes)
+bool isUtf8(QByteArrayView bytes)
 {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
-        return false;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     return !decoder.hasError();
+}
+
+bool isUtf8Text(QByteArrayView bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }) && isUtf8(bytes);
 }
 
 QByteArray toWindows1252(QByteArrayView bytes, const QString &file, Problems &problems)

@@ -9,6 +9,9 @@
 // Windows-1252 bytes only.
 namespace Edition {
 
+// Whether bytes are valid UTF-8.
+bool isUtf8(QByteArrayView bytes);
+
 // Whether bytes are valid UTF-8 holding a byte above 0x7F (a byte-order mark counts):
 // text an editor saved as UTF-8, which is not Windows-1252 as it stands.
 bool isUtf8Text(QByteArrayView bytes);

@@ -29,13 +29,7 @@ constexpr QSize PhotoSize(350, 200);
 constexpr QSize LogotypeSize(120, 19);
 constexpr int MostPhotos = 4;
 
-bool isUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
+// UTF-8 text without its byte-order mark.
 QString fromUtf8(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -143,7 +137,8 @@ DocumentList documentList(const Folder &folder)
             usable = false;
         }
         if (!isUtf8(name)) {
-            problems << Problem{file, 0, QStringLiteral("the name is not UTF-8, so it cannot stand in the document list")};
+            problems << Problem{file, 0,
+                                QStringLiteral("the name is not UTF-8, so it cannot stand in the document list")};
             usable = false;
         } else if (name.contains('=')) {
             problems << Problem{file, 0,
@@ -206,7 +201,8 @@ DocumentList documentList(const Folder &folder)
         const std::optional<qint64> size = Documents::parseListedSize(value);
         if (!size)
             problems << Problem{ListFile, number,
-                                QStringLiteral("the size %1 is not a plain decimal number of bytes").arg(quoted(value))};
+                                QStringLiteral("the size %1 is not a plain decimal number of bytes")
+                                    .arg(quoted(value))};
         const QString folded = Platform::asciiUpper(name);
         if (const auto first = listedOn.constFind(folded); first != listedOn.constEnd()) {
             problems << Problem{ListFile, number,
@@ -276,7 +272,8 @@ void checkPicture(const Entry &entry, const PictureRule &rule, Problems &problem
     reader.setDecideFormatFromContent(false);
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        problems << Problem{file, 0, QStringLiteral("does not decode as a %1 picture").arg(QString::fromLatin1(rule.format))};
+        problems << Problem{file, 0,
+                            QStringLiteral("does not decode as a %1 picture").arg(QString::fromLatin1(rule.format))};
         return;
     }
     if (rule.name == "logotipo.bmp") {
@@ -347,7 +344,8 @@ QByteArrayList checkPictures(const Folder &folder, Problems &problems)
     }
     for (const auto &entry : entries) {
         const QByteArray &name = entry.first;
-        const bool known = std::any_of(rules.begin(), rules.end(), [&name](const PictureRule &rule) { return rule.name == name; });
+        const bool known = std::any_of(rules.begin(), rules.end(),
+                                       [&name](const PictureRule &rule) { return rule.name == name; });
         if (!known)
             problems << Problem{shownPath("pictures/" + name), 0,
                                 QStringLiteral("none of the edition's pictures (logo.jpg, foto1.jpg to foto4.jpg, "
@@ -493,9 +491,9 @@ QList<PageReference> pageReferences(const QString &page)
             const bool link = tag == u"a" && attribute == u"href";
             const bool picture = tag == u"img" && attribute == u"src";
             if (link || picture)
-                references << PageReference{link ? PageReference::Kind::Link : PageReference::Kind::Picture,
-                                            withReferencesResolved(QStringView(page).mid(valueStart, valueEnd - valueStart)),
-                                            valueLine};
+                references << PageReference{
+                    link ? PageReference::Kind::Link : PageReference::Kind::Picture,
+                    withReferencesResolved(QStringView(page).mid(valueStart, valueEnd - valueStart)), valueLine};
         }
         if (i < size)
             step();
@@ -647,7 +645,8 @@ Problems checkSettings(QByteArrayView bytes, Built *built)
         const QString value = line.mid(equals + 1).trimmed();
         if (!keys.contains(key)) {
             problems << Problem{SettingsFile, number,
-                                QStringLiteral("unknown key %1: the keys are name, heading and caption").arg(quoted(key))};
+                                QStringLiteral("unknown key %1: the keys are name, heading and caption")
+                                    .arg(quoted(key))};
             continue;
         }
         if (const auto first = setOn.constFind(key); first != setOn.constEnd()) {
@@ -682,7 +681,8 @@ Problems checkSettings(QByteArrayView bytes, Built *built)
     }
     for (const QString &key : keys) {
         if (!setOn.contains(key))
-            problems << Problem{SettingsFile, 0, QStringLiteral("no %1: an edition sets name, heading and caption").arg(quoted(key))};
+            problems << Problem{SettingsFile, 0,
+                                QStringLiteral("no %1: an edition sets name, heading and caption").arg(quoted(key))};
     }
     if (built) {
         built->name = values.value(QStringLiteral("name"));
@@ -698,7 +698,9 @@ Checked check(const Folder &folder)
     Problems &problems = checked.problems;
     Built built;
 
-    if (const Entry *settings = requiredFile(folder, SettingsFile.toUtf8(), QStringLiteral("it names the edition and holds the home pane's heading and caption"), problems))
+    if (const Entry *settings = requiredFile(
+            folder, SettingsFile.toUtf8(),
+            QStringLiteral("it names the edition and holds the home pane's heading and caption"), problems))
         problems << checkSettings(settings->bytes, &built);
 
     DocumentList documents = documentList(folder);
@@ -725,16 +727,19 @@ Checked check(const Folder &folder)
                                        [&name](const QString &page) { return name == page.toUtf8() + ".htm"; });
         if (!known)
             problems << Problem{shownPath("html/" + name), 0,
-                                QStringLiteral("none of the ten pages, which are %1.htm").arg(pageNames().join(QStringLiteral(".htm, ")))};
+                                QStringLiteral("none of the ten pages, which are %1.htm")
+                                    .arg(pageNames().join(QStringLiteral(".htm, ")))};
     }
 
     built.pictures = checkPictures(folder, problems);
     problems << documents.problems;
 
-    const std::set<QByteArray> known{SettingsFile.toUtf8(), RegisterFile.toUtf8(), ListFile.toUtf8(), "html", "pictures", DocumentsFolder};
+    const std::set<QByteArray> known{SettingsFile.toUtf8(), RegisterFile.toUtf8(), ListFile.toUtf8(),
+                                     "html", "pictures", DocumentsFolder};
     for (const auto &[path, entry] : folder) {
         if (!path.contains('/') && !known.count(path))
-            problems << Problem{shownPath(path), 0, QStringLiteral("not part of an edition: the build leaves it out"), true};
+            problems << Problem{shownPath(path), 0, QStringLiteral("not part of an edition: the build leaves it out"),
+                                true};
     }
 
     if (!hasErrors(problems))

@@ -126,7 +126,9 @@ bool writeBuilt(const Built &built, const QByteArray &edition, const QString &ou
 
     QByteArray list = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
     for (const auto &[address, file] : resources)
-        list += QStringLiteral("  <file alias=\"%1\">%2</file>\n").arg(address.toHtmlEscaped(), file.toHtmlEscaped()).toUtf8();
+        list += QStringLiteral("  <file alias=\"%1\">%2</file>\n")
+                    .arg(address.toHtmlEscaped(), file.toHtmlEscaped())
+                    .toUtf8();
     list += "</qresource>\n</RCC>\n";
     return writeFile(out.filePath(QStringLiteral("resources.qrc")), list, error);
 }
