@@ -319,6 +319,9 @@ void TestEdition::faults_data()
         << Changes{written("edition.txt", "name = abcdefghijklmnopq\nheading = H\ncaption = C\n")}
         << QStringList{QStringLiteral("edition.txt:1: the name \"abcdefghijklmnopq\" is not 1 to 16 letters, digits "
                                       "and \"-\": it names files and the disc")};
+    QTest::newRow("edition.txt with a byte-order mark")
+        << Changes{written("edition.txt", "\xef\xbb\xbfname = prova\r\nheading = FORL\xc3\x8c\r\ncaption = C")}
+        << QStringList();
     QTest::newRow("edition.txt not UTF-8")
         << Changes{written("edition.txt", "name = prova\nheading = FORL\xcc\ncaption = C\n")}
         << QStringList{QStringLiteral("edition.txt: not UTF-8 text")};
