@@ -62,6 +62,14 @@ QByteArray picture(QSize size, const char *format)
     return encoded(image, format);
 }
 
+QImage indexedPicture(QSize size)
+{
+    QImage image(size, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(0, 0, 120)});
+    image.fill(0);
+    return image;
+}
+
 QByteArray registerOf(const QByteArrayList &members)
 {
     return (QByteArrayList{Header} + members).join("\r\n");
@@ -264,6 +272,10 @@ void TestEdition::faults_data()
     QTest::newRow("logotype of another height")
         << Changes{written("pictures/logotipo.bmp", picture(QSize(120, 20), "BMP"))}
         << QStringList{QStringLiteral("pictures/logotipo.bmp: is 120 x 20 pixels: the order's logotype is 120 x 19")};
+    QTest::newRow("logotype with a palette")
+        << Changes{written("pictures/logotipo.bmp", encoded(indexedPicture(QSize(120, 19)), "BMP"))}
+        << QStringList{QStringLiteral("pictures/logotipo.bmp: note: has 4 bits a pixel: the logotype is drawn as "
+                                      "24-bit colour on the navy background, with nothing made transparent")};
     QTest::newRow("logotype that is no BMP")
         << Changes{written("pictures/logotipo.bmp", picture(QSize(120, 19), "PNG"))}
         << QStringList{QStringLiteral("pictures/logotipo.bmp: does not decode as a BMP picture")};
