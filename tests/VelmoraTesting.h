@@ -12,7 +12,10 @@
 #include <memory>
 
 // Creates every form as the program does and shows the main window; true once it is
-// exposed and has made itself the active window, as the program must on its own.
+// exposed and active, so that keys sent to its widgets meet a focused window. The
+// offscreen platform activates every window it shows, so this says nothing about the
+// window taking the keyboard by itself: the end-to-end window suite checks that, on
+// an X display whose keyboard focus starts on no window.
 inline bool startVelmora(std::unique_ptr<Velmora> &velmora)
 {
     velmora = std::make_unique<Velmora>();

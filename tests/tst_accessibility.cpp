@@ -1,3 +1,4 @@
+#include "TestPages.h"
 #include "VelmoraTesting.h"
 
 #include "accessibility/AccessibleGrid.h"
@@ -17,8 +18,66 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+namespace {
+
+// Counts the accessibility events about one object while it lives, with accessibility
+// switched on as a reader's arrival switches it on (the offscreen platform has no
+// reader to do it), so that code sending events only to a listening reader sends
+// them here too. Qt takes a plain function as its update handler, so the watched
+// object and the count live where that function finds them.
+class AccessibleEventCounter final
+{
+public:
+    explicit AccessibleEventCounter(QObject *object)
+        : m_platform(QGuiApplicationPrivate::platformIntegration()->accessibility())
+        , m_wasActive(m_platform->isActive())
+    {
+        watched() = object;
+        counted() = 0;
+        m_previous = QAccessible::installUpdateHandler(&record);
+        m_platform->setActive(true);
+    }
+    ~AccessibleEventCounter()
+    {
+        m_platform->setActive(m_wasActive);
+        QAccessible::installUpdateHandler(m_previous);
+        watched() = nullptr;
+    }
+    Q_DISABLE_COPY_MOVE(AccessibleEventCounter)
+
+    int count() const { return counted(); }
+
+private:
+    static QPointer<QObject> &watched()
+    {
+        static QPointer<QObject> object;
+        return object;
+    }
+    static int &counted()
+    {
+        static int count = 0;
+        return count;
+    }
+    static void record(QAccessibleEvent *event)
+    {
+        const QAccessibleInterface *iface = event->accessibleInterface();
+        if (watched() && (event->object() == watched() || (iface && iface->object() == watched())))
+            ++counted();
+    }
+
+    QPlatformAccessibility *m_platform;
+    bool m_wasActive;
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
+
+} // namespace
 
 class TestAccessibility final : public QObject
 {
@@ -45,6 +104,7 @@ private slots:
     void focusedLinkOpensOnEnterOrSpace_data();
     void focusedLinkOpensOnEnterOrSpace();
     void focusRectangleOnlyWhileFocused();
+    void linkActionOpensTheDocumentNamedForIt_data();
     void linkActionOpensTheDocumentNamedForIt();
     void pageLinksActAsClicks();
     void pageLinksEndWithTheirPage();
@@ -363,8 +423,18 @@ void TestAccessibility::tickerCarriesItsLineAndStaysQuiet()
     TScrollingText *ticker = FormPrincipale->ScrText;
     QCOMPARE(ticker->focusPolicy(), Qt::NoFocus);
     const QString before = ifaceOf(ticker)->text(QAccessible::Name);
-    for (int tick = 0; tick < 50; ++tick)
-        ticker->TimerTick();
+    {
+        // Fifty steps of the text tell a reader nothing: no event at all.
+        const AccessibleEventCounter events(ticker);
+        QVERIFY(QAccessible::isActive());
+        for (int tick = 0; tick < 50; ++tick)
+            ticker->TimerTick();
+        QCOMPARE(events.count(), 0);
+        // The counter hears an event about the ticker when one is sent.
+        QAccessibleEvent sent(ticker, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&sent);
+        QCOMPARE(events.count(), 1);
+    }
     QCOMPARE(ifaceOf(ticker)->text(QAccessible::Name), before);
     QCOMPARE(before.count(QStringLiteral("Velmora Software")), 1);
 
@@ -438,17 +508,34 @@ void TestAccessibility::focusRectangleOnlyWhileFocused()
     QCOMPARE(link->grab().toImage(), plain);
 }
 
+void TestAccessibility::linkActionOpensTheDocumentNamedForIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("pageText");
+    for (const TestPages::Page &page : TestPages::All) {
+        QTest::newRow(page.name) << QString::fromLatin1(page.name) << QString::fromLatin1(page.caption)
+                                 << QString::fromLatin1(page.text);
+    }
+}
+
 void TestAccessibility::linkActionOpensTheDocumentNamedForIt()
 {
-    QAccessibleInterface *link = ifaceOf(FormPrincipale->TARIFFA352);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, pageText);
+    const TestPages::Using pages;
+    auto *label = FormPrincipale->findChild<Platform::TextLabel *>(name);
+    QVERIFY(label);
+    QAccessibleInterface *link = ifaceOf(label);
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(paneInFront(), FormHTML);
     QAccessibleInterface *page = ifaceOf(FormHTML->HTML);
-    QCOMPARE(page->text(QAccessible::Name), QStringLiteral("D.P.R. 352/'88"));
+    QCOMPARE(page->text(QAccessible::Name), caption);
     QAccessibleTextInterface *text = page->textInterface();
     QVERIFY(text);
     QCOMPARE(text->characterCount(), FormHTML->HTML->document()->toPlainText().size());
-    QVERIFY(text->text(0, text->characterCount()).contains(QStringLiteral("DOCUMENTO DIMOSTRATIVO")));
+    QCOMPARE(text->text(0, text->characterCount()).trimmed(), pageText);
 }
 
 void TestAccessibility::pageLinksActAsClicks()

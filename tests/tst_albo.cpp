@@ -200,9 +200,12 @@ void TestAlbo::enterSearchesThenOpensDetails()
     QTest::keyClicks(FormAlbo->Edit1, QStringLiteral("bianc"));
     QTest::keyClick(FormAlbo->Edit1, Qt::Key_Return);
     QTRY_VERIFY(FormAlbo->GrigliaDati->hasFocus());
-    QVERIFY(FormAlbo->GrigliaDati->rowCount() >= 2);
+    // BIANCHI and BIANCO, in the register's order, by their registration numbers.
+    QCOMPARE(FormAlbo->GrigliaDati->rowCount(), 3);
+    QCOMPARE(FormAlbo->GrigliaDati->cellText(0, 1), QStringLiteral("2"));
+    QCOMPARE(FormAlbo->GrigliaDati->cellText(0, 2), QStringLiteral("45"));
     const QString name = FormAlbo->GrigliaDati->cellText(1, 1);
-    QVERIFY(name.startsWith(QStringLiteral("BIANC")));
+    QCOMPARE(name, QStringLiteral("BIANCHI STEFANO"));
 
     FormPrincipale->TimerFoto->setEnabled(true);
     QTest::keyClick(FormAlbo->GrigliaDati, Qt::Key_Return);

@@ -1,3 +1,4 @@
+#include "TestPages.h"
 #include "VelmoraTesting.h"
 #include "controls/HtmlViewer.h"
 #include "controls/Image.h"
@@ -43,6 +44,8 @@ private slots:
     void slideshowResumesWhereItLeftOff();
     void transitionCutShortByTheNextTick();
     void linkLoadsItsDocument();
+    void eachLinkLoadsItsOwnPage_data();
+    void eachLinkLoadsItsOwnPage();
     void wholeLinkRowReactsToAClick();
     void linkWithoutItsResourceChangesNothing();
     void tickerClickOpensTheProducerAndChangesNothing();
@@ -250,6 +253,26 @@ void TestPrincipale::linkLoadsItsDocument()
     QVERIFY(FormHTML->isVisible());
     QVERIFY(!FormPrincipale->TimerFoto->isEnabled());
     QVERIFY(FormHTML->HTML->toPlainText().contains(QStringLiteral("DOCUMENTO DIMOSTRATIVO")));
+}
+
+void TestPrincipale::eachLinkLoadsItsOwnPage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    for (const TestPages::Page &page : TestPages::All)
+        QTest::newRow(page.name) << QString::fromLatin1(page.name) << QString::fromLatin1(page.text);
+}
+
+void TestPrincipale::eachLinkLoadsItsOwnPage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    const TestPages::Using pages;
+    auto *link = FormPrincipale->findChild<Platform::TextLabel *>(name);
+    QVERIFY(link);
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    QVERIFY(FormHTML->isVisible());
+    QCOMPARE(FormHTML->HTML->toPlainText().trimmed(), text);
 }
 
 void TestPrincipale::wholeLinkRowReactsToAClick()

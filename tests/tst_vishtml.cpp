@@ -1,3 +1,4 @@
+#include "TestPages.h"
 #include "VelmoraTesting.h"
 #include "controls/HtmlViewer.h"
 #include "controls/Panel.h"
@@ -55,6 +56,8 @@ private slots:
     void resourcePages();
     void loadDocument_data();
     void loadDocument();
+    void eachNameLoadsItsOwnPage_data();
+    void eachNameLoadsItsOwnPage();
     void missingResourceChangesNothing();
     void hotSpotClick_data();
     void hotSpotClick();
@@ -248,6 +251,25 @@ void TestVisHTML::loadDocument()
     QVERIFY(FormHTML->HTML->currentFile().isEmpty());
     QCOMPARE(FormHTML->HTML->verticalScrollBar()->value(), 0);
     QCOMPARE(FormHTML->HTML->horizontalScrollBar()->value(), 0);
+}
+
+void TestVisHTML::eachNameLoadsItsOwnPage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    for (const TestPages::Page &page : TestPages::All)
+        QTest::newRow(page.name) << QString::fromLatin1(page.name) << QString::fromLatin1(page.text);
+    const TestPages::Page &last = std::end(TestPages::All)[-1];
+    QTest::newRow("name in lower case") << QString::fromLatin1(last.name).toLower() << QString::fromLatin1(last.text);
+}
+
+void TestVisHTML::eachNameLoadsItsOwnPage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    const TestPages::Using pages;
+    QVERIFY(LoadDocument(name));
+    QCOMPARE(FormHTML->HTML->document()->toPlainText().trimmed(), text);
 }
 
 void TestVisHTML::missingResourceChangesNothing()

@@ -10,6 +10,14 @@ namespace {
 
 constexpr QRgb White = 0xFFFFFFFF;
 constexpr int EdgeFadeWidth = 15;
+// Well below the difference between any two of the known pictures, well above what
+// stretching and the transition's last frame leave.
+constexpr double SamePicture = 0.08;
+
+QImage knownPicture(const char *name)
+{
+    return QImage(QStringLiteral(VELMORA_SOURCE_DIR "/editions/demo/pictures/") + QLatin1String(name));
+}
 
 // Whether c lies on the line from navy to white, as antialiased white text on navy does.
 bool isWhiteOnNavy(QRgb c)
@@ -20,21 +28,17 @@ bool isWhiteOnNavy(QRgb c)
     return std::abs(qBlue(c) - blue) <= 2.0;
 }
 
-// Windows' MulDiv: the product divided, rounded to nearest, halves away from zero.
-int mulDiv(int a, int b, int c)
-{
-    return int(std::lround(double(a) * b / c));
-}
-
 // The colour of glyph pixels in column x of a band `width` wide: white, ramping down
-// to navy over the outermost columns on both sides.
+// to navy over the outermost columns on both sides, as designed (the ramp's own test
+// holds the same table).
 QRgb glyphColour(int x, int width)
 {
+    static constexpr QRgb Ramp[EdgeFadeWidth] = {
+        qRgb(0, 0, 120),     qRgb(18, 18, 130),   qRgb(36, 36, 139),   qRgb(55, 55, 149),   qRgb(73, 73, 159),
+        qRgb(91, 91, 168),   qRgb(109, 109, 178), qRgb(128, 128, 188), qRgb(146, 146, 197), qRgb(164, 164, 207),
+        qRgb(182, 182, 216), qRgb(200, 200, 226), qRgb(219, 219, 236), qRgb(237, 237, 245), qRgb(255, 255, 255)};
     const int step = std::min(x, width - 1 - x);
-    if (step >= EdgeFadeWidth - 1)
-        return White;
-    return qRgb(mulDiv(step, 255, EdgeFadeWidth - 1), mulDiv(step, 255, EdgeFadeWidth - 1),
-                120 + mulDiv(step, 255 - 120, EdgeFadeWidth - 1));
+    return step >= EdgeFadeWidth - 1 ? White : Ramp[step];
 }
 
 struct Ink
@@ -183,6 +187,39 @@ QString tickerProblem(const QImage &band)
     return {};
 }
 
+bool rowHasText(const QImage &shot, int row)
+{
+    const int top = GridTop + row * RowPitch + 2;
+    if (shot.isNull() || shot.height() < top + 20)
+        return false;
+    for (int y = top; y < top + 20; ++y)
+        for (int x = NameColumn.left(); x < NameColumn.left() + NameColumn.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
+bool showsRegister(const QImage &shot)
+{
+    if (shot.isNull())
+        return false;
+    const QRgb c = shot.pixel(600, GridTop + 3 * RowPitch + 1);
+    return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240 && rowHasText(shot, 1);
+}
+
+QString documentPageProblem(const QImage &shot)
+{
+    if (shot.isNull())
+        return QStringLiteral("no screenshot");
+    if (headingProblem(shot).isEmpty())
+        return QStringLiteral("the home pane's heading is still there");
+    // The link's underlined address, far wider than any stray pixel of a photo.
+    const QRect link = linkBox(shot);
+    if (link.width() <= 20)
+        return QStringLiteral("no aqua link on the page (aqua spans %1 pixels)").arg(link.width());
+    return {};
+}
+
 double pictureDistance(const QImage &crop, const QImage &picture)
 {
     if (crop.isNull() || picture.isNull())
@@ -199,6 +236,35 @@ double pictureDistance(const QImage &crop, const QImage &picture)
         }
     }
     return sum / (3.0 * 255.0 * shown.width() * shown.height());
+}
+
+KnownPictures::KnownPictures()
+    : logo(knownPicture("logo.jpg"))
+    , first(knownPicture("foto1.jpg"))
+    , second(knownPicture("foto2.jpg"))
+    , none(1, 1, QImage::Format_RGB32)
+{
+    none.fill(Navy);
+}
+
+bool showsPicture(const QImage &crop, const QImage &picture, const KnownPictures &known)
+{
+    const double distance = pictureDistance(crop, picture);
+    if (distance >= SamePicture)
+        return false;
+    for (const QImage *other : {&known.logo, &known.first, &known.second, &known.none})
+        if (other->cacheKey() != picture.cacheKey() && pictureDistance(crop, *other) <= distance)
+            return false;
+    return true;
+}
+
+QString pictureDistances(const QImage &crop, const KnownPictures &known)
+{
+    return QStringLiteral("distance to the logo %1, photo 1 %2, photo 2 %3, plain navy %4")
+        .arg(pictureDistance(crop, known.logo), 0, 'f', 3)
+        .arg(pictureDistance(crop, known.first), 0, 'f', 3)
+        .arg(pictureDistance(crop, known.second), 0, 'f', 3)
+        .arg(pictureDistance(crop, known.none), 0, 'f', 3);
 }
 
 } // namespace ScreenChecks

@@ -20,6 +20,18 @@ inline constexpr int HeadingBand = 129;
 inline constexpr int HeadingLabel = 93; // the order's name; "ALBO 2005" below it
 inline constexpr int MiddleBand = 253; // the home pane's show and links, below the heading
 
+// The register pane's grid: rows 24 pixels high and a grid line, the first inside the
+// grid's one-pixel border; row 0 is the header.
+inline constexpr int RowPitch = 25;
+inline constexpr int GridTop = NavBar + SearchBar + 1;
+inline constexpr QRect NameColumn(42, 0, 200, 0);
+
+// Grid row `row` across a screen this wide.
+inline QRect gridRow(int screenWidth, int row)
+{
+    return QRect(0, GridTop + row * RowPitch, screenWidth, RowPitch);
+}
+
 // Where the credits ticker runs on a screen of the given size.
 inline QRect tickerBand(QSize screen)
 {
@@ -49,6 +61,12 @@ inline QRect homeLink(QSize screen, int index)
     return QRect(left, NavBar + HeadingBand + 4 + 40 * (index % 5), column - 8, 40);
 }
 
+// The home pane's picture show on a screen of the given size, between the link columns.
+inline QRect showArea(QSize screen)
+{
+    return QRect(screen.width() / 3, NavBar + HeadingBand, screen.width() - 2 * (screen.width() / 3), MiddleBand);
+}
+
 // Whether c is the navy background, with some slack for screenshots that pass
 // through a compositor's conversions.
 bool isNavy(QRgb c);
@@ -76,8 +94,37 @@ QString headingProblem(const QImage &shot);
 // in view; otherwise what is wrong with it.
 QString tickerProblem(const QImage &band);
 
+// Whether grid row `row` shows dark text in the name column.
+bool rowHasText(const QImage &shot, int row);
+
+// Whether the register pane is in front, its rows on white with text in the first.
+bool showsRegister(const QImage &shot);
+
+// Empty when a document page is in front: the home pane's heading is gone and the
+// page shows its aqua link; otherwise what is wrong.
+QString documentPageProblem(const QImage &shot);
+
 // How far a crop is from a picture stretched over it: the mean difference of the
 // colour channels, 0 (alike) to 1.
 double pictureDistance(const QImage &crop, const QImage &picture);
+
+// The pictures the slideshow may show, as the program's sources hold them: the logo
+// it starts with, then the two photos; and the show with no picture, plain navy.
+struct KnownPictures
+{
+    KnownPictures();
+    bool complete() const { return !logo.isNull() && !first.isNull() && !second.isNull(); }
+
+    QImage logo;
+    QImage first;
+    QImage second;
+    QImage none;
+};
+
+// Whether crop shows picture, and no other known picture, nor plain navy, comes as
+// close: the logo is mostly navy.
+bool showsPicture(const QImage &crop, const QImage &picture, const KnownPictures &known);
+// The crop's distance to each known picture, for a failure's message.
+QString pictureDistances(const QImage &crop, const KnownPictures &known);
 
 } // namespace ScreenChecks

@@ -11,11 +11,30 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
+#include <memory>
 #include <sys/prctl.h>
+#include <xcb/xcb.h>
 
 namespace {
 constexpr int StartTimeoutMs = 20000;
+
+// Moves the display's keyboard focus to no window; empty when done, else what failed.
+QString takeTheFocusAway(const QString &display)
+{
+    xcb_connection_t *connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> owner(connection, &xcb_disconnect);
+    if (xcb_connection_has_error(connection))
+        return QStringLiteral("could not connect to %1 to move its keyboard focus").arg(display);
+    const xcb_void_cookie_t cookie =
+        xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(connection, cookie),
+                                                                         &std::free);
+    if (error)
+        return QStringLiteral("%1 refused to move its keyboard focus: X error %2").arg(display).arg(error->error_code);
+    return {};
 }
+} // namespace
 
 // A test that dies (an abort, its watchdog) takes the display and the viewer with it.
 void XSession::endWithTheTest(QProcess &process)
@@ -51,6 +70,12 @@ XSession::XSession(const QString &program, QSize screen, const XSessionOptions &
         }
     }
     m_display = QStringLiteral(":") + QString::fromLatin1(m_xvfb.readLine()).trimmed();
+    // A fresh Xvfb gives the keys to whichever window is under the pointer, and the
+    // full-screen viewer always is: keys would reach a viewer that never took the
+    // keyboard. With the focus on nothing, only a window that takes it gets keys.
+    m_error = takeTheFocusAway(m_display);
+    if (!m_error.isEmpty())
+        return;
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
@@ -202,25 +227,33 @@ std::optional<double> XSession::changed(const QImage &a, const QImage &b)
     return double(different) / (double(a.width()) * a.height());
 }
 
-void XSession::key(const QString &keys)
+bool XSession::key(const QString &keys)
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), keys});
+    // xdotool takes "alt+a u" as one name it does not know, and sends nothing.
+    if (keys.isEmpty() || keys.contains(QRegularExpression(QStringLiteral("\\s")))) {
+        qWarning("not one key: \"%s\"", qPrintable(keys));
+        return false;
+    }
+    const bool sent = xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), keys});
     QThread::msleep(150);
+    return sent;
 }
 
-void XSession::type(const QString &text)
+bool XSession::type(const QString &text)
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+    const bool sent = xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
     QThread::msleep(150);
+    return sent;
 }
 
-void XSession::click(QPoint at, int repeat)
+bool XSession::click(QPoint at, int repeat)
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
-                                    QString::number(repeat), QStringLiteral("--delay"), QStringLiteral("80"),
-                                    QStringLiteral("1")});
+    const bool sent = xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                               QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                               QString::number(repeat), QStringLiteral("--delay"), QStringLiteral("80"),
+                               QStringLiteral("1")});
     QThread::msleep(200);
+    return sent;
 }
 
 bool XSession::xdotool(const QStringList &arguments, int timeoutMs)
@@ -229,14 +262,25 @@ bool XSession::xdotool(const QStringList &arguments, int timeoutMs)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral("xdotool"), arguments);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
+        qWarning("xdotool %s took longer than %d ms", qPrintable(arguments.join(u' ')), timeoutMs);
         return false;
     }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    if (!errors.isEmpty())
+        qWarning("xdotool %s: %s", qPrintable(arguments.join(u' ')), qPrintable(errors.trimmed()));
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+           !errors.contains(QLatin1String("No such key name"));
+}
+
+QString XSession::focusedWindow()
+{
+    // xdotool fails when no window has the focus; with the focus at "pointer root" it
+    // answers 1, X's PointerRoot, whatever window is under the pointer.
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
 }
 
 qint64 XSession::viewerPid() const

@@ -38,12 +38,19 @@ public:
     // when either is missing or their sizes differ, as after a failed screenshot.
     static std::optional<double> changed(const QImage &a, const QImage &b);
 
-    void key(const QString &keys);          // xdotool key names: "alt+a", "Return", "u"
-    void type(const QString &text);
-    void click(QPoint at, int repeat = 1);  // left button, in screen coordinates
+    // Each is false when xdotool failed, so that a test never goes on from keys or
+    // clicks that were not sent.
+    // One xdotool key name or chord: "alt+a", "Return", "u"; false for several at once.
+    [[nodiscard]] bool key(const QString &keys);
+    [[nodiscard]] bool type(const QString &text);
+    [[nodiscard]] bool click(QPoint at, int repeat = 1); // left button, in screen coordinates
     // One xdotool invocation, commands chained ("mousemove 5 5 click 1 key Tab ...");
-    // false when it failed or took longer than timeoutMs.
-    bool xdotool(const QStringList &arguments, int timeoutMs = 30000);
+    // false when it failed, took longer than timeoutMs or named a key that does not
+    // exist (xdotool only warns about those and succeeds).
+    [[nodiscard]] bool xdotool(const QStringList &arguments, int timeoutMs = 30000);
+    // The window that has the X keyboard focus as xdotool reports it; empty when
+    // nothing has it.
+    QString focusedWindow();
 
     QString display() const { return m_display; }
     QString mainWindow() const { return m_window; }

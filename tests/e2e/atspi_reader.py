@@ -8,6 +8,11 @@
         "go" on its input it answers "going" and records instead, and once it has
         recorded COUNT focus changes to objects of role ROLE (or after a minute) it
         prints what it recorded
+    atspi_reader.py quiet PID SECONDS
+        finds the ticker (the one label with an action), prints "ready", then a JSON
+        line for each object event it hears; after a line "go" on its input it answers
+        "going", records every object event for SECONDS seconds and prints them, each
+        marked with whether the ticker sent it
 """
 import json
 import sys
@@ -154,6 +159,65 @@ def listen(app, count, role, cap_seconds=60):
     return recorded
 
 
+def describe(event, ticker):
+    source = event.source
+    try:
+        role, name = source.getRoleName(), source.name
+    except Exception:  # a source that went away since
+        role, name = "", ""
+    return {"type": event.type, "role": role, "name": name, "ticker": source == ticker}
+
+
+def find_ticker(app):
+    found = []
+
+    def visit(obj, parent):
+        if obj.getRole() == pyatspi.ROLE_TABLE:
+            return False
+        if obj.getRole() == pyatspi.ROLE_LABEL and obj.queryAction().nActions > 0:
+            found.append(obj)
+        return True
+
+    walk(app[0], visit)
+    if len(found) != 1:
+        raise SystemExit(f"{len(found)} labels with an action, not the ticker alone")
+    return found[0]
+
+
+def quiet(app, seconds):
+    ticker = find_ticker(app)
+    recorded = []
+    going = False
+
+    def stop():
+        pyatspi.Registry.stop()
+        return False
+
+    def on_event(event):
+        entry = describe(event, ticker)
+        if going:
+            recorded.append(entry)
+        else:
+            print(json.dumps(entry), flush=True)
+
+    def on_input(source, condition):
+        nonlocal going
+        line = sys.stdin.readline()
+        if line.strip() == "go" and not going:
+            going = True
+            print("going", flush=True)
+            GLib.timeout_add(int(seconds * 1000), stop)
+        return bool(line)
+
+    # Every object event: names, text, states, children, bounds, visible data.
+    pyatspi.Registry.registerEventListener(on_event, "object")
+    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_input)
+    GLib.timeout_add(120 * 1000, stop)
+    GLib.idle_add(lambda: print("ready", flush=True) and False)
+    pyatspi.Registry.start()
+    return recorded
+
+
 def main():
     command, pid = sys.argv[1], int(sys.argv[2])
     app = find_application(pid)
@@ -161,6 +225,8 @@ def main():
         print(json.dumps(dump(app)))
     elif command == "listen":
         print(json.dumps(listen(app, int(sys.argv[3]), sys.argv[4])))
+    elif command == "quiet":
+        print(json.dumps(quiet(app, float(sys.argv[3]))))
     elif command == "press":
         print(json.dumps(press(app, sys.argv[3])))
     else:

@@ -1,10 +1,10 @@
+#include "ScreenChecks.h"
 #include "XSession.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -13,6 +13,8 @@ namespace {
 
 constexpr QSize Screen(1024, 768);
 constexpr int ReaderTimeoutMs = 60000;
+// Longer than the slideshow's five seconds, so that a slide changes while the reader listens.
+constexpr int QuietSeconds = 7;
 
 QStringList strings(const QJsonValue &value)
 {
@@ -29,6 +31,53 @@ QStringList names(const QJsonValue &entries)
         list << entry.toObject().value(QStringLiteral("name")).toString();
     return list;
 }
+
+// The reader run with a command that talks line by line while it runs; ended with the test.
+class LiveReader
+{
+public:
+    LiveReader(const XSession &session, const QStringList &arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), session.display());
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        XSession::endWithTheTest(m_process);
+        QStringList all {QStringLiteral(VELMORA_ATSPI_READER), arguments.first(), QString::number(session.viewerPid())};
+        all << arguments.mid(1);
+        m_process.start(QStringLiteral("/usr/bin/python3"), all);
+        m_clock.start();
+    }
+    ~LiveReader() { XSession::end(m_process); }
+    Q_DISABLE_COPY_MOVE(LiveReader)
+
+    // The reader's next line, waiting up to waitMs for it; null when none came, and
+    // always once the reader has run for ReaderTimeoutMs.
+    QByteArray nextLine(int waitMs)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_process.canReadLine() && waited.elapsed() < waitMs && m_clock.elapsed() < ReaderTimeoutMs
+               && m_process.state() != QProcess::NotRunning)
+            m_process.waitForReadyRead(100);
+        return m_process.canReadLine() ? m_process.readLine().trimmed() : QByteArray();
+    }
+    bool timedOut() const { return m_clock.elapsed() >= ReaderTimeoutMs; }
+    // Whether the reader still runs, waiting up to waitMs for it to end.
+    bool runs(int waitMs) { return m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(waitMs); }
+    void write(const QByteArray &line) { m_process.write(line + '\n'); }
+    // The reader's last line once it ends; null when it did not end in time.
+    QByteArray answer()
+    {
+        if (runs(ReaderTimeoutMs))
+            return {};
+        return m_process.readAllStandardOutput().trimmed().split('\n').last();
+    }
+
+private:
+    QProcess m_process;
+    QElapsedTimer m_clock;
+};
 
 } // namespace
 
@@ -47,6 +96,7 @@ private slots:
     void readerHearsTheCurrentCell();
     void detailsValuesAreLabelled();
     void linkActionOpensItsPage();
+    void tickerStaysQuiet();
 
 private:
     // Runs the reader with arguments after the viewer's process id; its JSON answer.
@@ -144,57 +194,39 @@ template<typename Act>
 QJsonArray TestE2eAccessibility::hear(const QStringList &probe, const QStringList &closing, const QString &closingName,
                                       const QString &role, int count, Act act)
 {
-    QProcess reader;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_session->display());
-    reader.setProcessEnvironment(environment);
-    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(VELMORA_ATSPI_READER), QStringLiteral("listen"), QString::number(m_session->viewerPid()),
-                  QString::number(count), role});
-    const auto end = qScopeGuard([&reader] { XSession::end(reader); });
-    QElapsedTimer clock;
-    clock.start();
-    // The reader's next line, waiting up to waitMs for it; null when none came.
-    auto nextLine = [&](int waitMs) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!reader.canReadLine() && waited.elapsed() < waitMs && clock.elapsed() < ReaderTimeoutMs
-               && reader.state() != QProcess::NotRunning)
-            reader.waitForReadyRead(100);
-        return reader.canReadLine() ? reader.readLine().trimmed() : QByteArray();
-    };
+    LiveReader reader(*m_session, {QStringLiteral("listen"), QString::number(count), role});
     auto named = [](const QByteArray &line) {
         return QJsonDocument::fromJson(line).object().value(QStringLiteral("name")).toString();
     };
-    if (nextLine(ReaderTimeoutMs) != "ready")
+    if (reader.nextLine(ReaderTimeoutMs) != "ready")
         return {};
 
     // The program learns of the new listener over the bus, at a time no event marks.
     bool reported = false;
-    while (!reported && clock.elapsed() < ReaderTimeoutMs) {
-        for (const QString &key : probe)
-            m_session->key(key);
-        reported = !nextLine(1000).isEmpty();
+    while (!reported && !reader.timedOut()) {
+        for (const QString &key : probe) {
+            if (!m_session->key(key))
+                return {};
+        }
+        reported = !reader.nextLine(1000).isEmpty();
     }
     if (!reported)
         return {};
-    for (const QString &key : closing)
-        m_session->key(key);
-    QByteArray line;
-    while (!(line = nextLine(ReaderTimeoutMs)).isEmpty() && named(line) != closingName) {
+    for (const QString &key : closing) {
+        if (!m_session->key(key))
+            return {};
     }
-    if (line.isEmpty() || nextLine(ReaderTimeoutMs).isEmpty()) // the focus coming back
+    QByteArray line;
+    while (!(line = reader.nextLine(ReaderTimeoutMs)).isEmpty() && named(line) != closingName) {
+    }
+    if (line.isEmpty() || reader.nextLine(ReaderTimeoutMs).isEmpty()) // the focus coming back
         return {};
-    reader.write("go\n");
-    if (nextLine(ReaderTimeoutMs) != "going")
+    reader.write("go");
+    if (reader.nextLine(ReaderTimeoutMs) != "going")
         return {};
 
     act();
-    if (!reader.waitForFinished(ReaderTimeoutMs))
-        return {};
-    const QList<QByteArray> rest = reader.readAllStandardOutput().trimmed().split('\n');
-    return QJsonDocument::fromJson(rest.last()).array();
+    return QJsonDocument::fromJson(reader.answer()).array();
 }
 
 void TestE2eAccessibility::windowAndLinksAreNamed()
@@ -225,8 +257,8 @@ void TestE2eAccessibility::windowAndLinksAreNamed()
 
 void TestE2eAccessibility::keyboardAloneOpensADocument()
 {
-    m_session->key(QStringLiteral("Tab"));
-    m_session->key(QStringLiteral("Return"));
+    QVERIFY(m_session->key(QStringLiteral("Tab")));
+    QVERIFY(m_session->key(QStringLiteral("Return")));
     const QJsonObject answer = readUntil([](const QJsonObject &a) {
         const QJsonArray pages = a.value(QStringLiteral("pages")).toArray();
         return !pages.isEmpty() && pages.first().toObject().value(QStringLiteral("showing")).toBool();
@@ -234,12 +266,12 @@ void TestE2eAccessibility::keyboardAloneOpensADocument()
     const QJsonArray pages = answer.value(QStringLiteral("pages")).toArray();
     QVERIFY(!pages.isEmpty());
     QCOMPARE(pages.first().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Consiglio e Commissioni"));
-    m_session->key(QStringLiteral("alt+p"));
+    QVERIFY(m_session->key(QStringLiteral("alt+p")));
 }
 
 void TestE2eAccessibility::tableBeforeAndAfterASearch()
 {
-    m_session->key(QStringLiteral("alt+a"));
+    QVERIFY(m_session->key(QStringLiteral("alt+a")));
     auto showingTable = [](const QJsonObject &a) {
         const QJsonArray tables = a.value(QStringLiteral("tables")).toArray();
         return !tables.isEmpty() && tables.first().toObject().value(QStringLiteral("showing")).toBool();
@@ -254,12 +286,12 @@ void TestE2eAccessibility::tableBeforeAndAfterASearch()
     QCOMPARE(strings(rows.at(1)).mid(0, 2), QStringList({"2", "BIANCHI STEFANO"}));
 
     // "Nome" in the selector, a name in the box, Enter.
-    m_session->key(QStringLiteral("alt+r"));
-    m_session->key(QStringLiteral("Down"));
-    m_session->key(QStringLiteral("Down"));
-    m_session->key(QStringLiteral("Tab"));
-    m_session->type(QStringLiteral("andrea"));
-    m_session->key(QStringLiteral("Return"));
+    QVERIFY(m_session->key(QStringLiteral("alt+r")));
+    QVERIFY(m_session->key(QStringLiteral("Down")));
+    QVERIFY(m_session->key(QStringLiteral("Down")));
+    QVERIFY(m_session->key(QStringLiteral("Tab")));
+    QVERIFY(m_session->type(QStringLiteral("andrea")));
+    QVERIFY(m_session->key(QStringLiteral("Return")));
 
     const QJsonObject answer = readUntil([](const QJsonObject &a) {
         const QJsonArray tables = a.value(QStringLiteral("tables")).toArray();
@@ -286,10 +318,10 @@ void TestE2eAccessibility::readerHearsTheCurrentCell()
     // Moves in the grid, then the same search again (Alt+C) with the grid focused, and
     // Left last: any focus change the search added shows before it.
     const QJsonArray heard = hear(probe, closing, QStringLiteral("GRECO ANDREA"), QStringLiteral("table cell"), 4, [this] {
-        m_session->key(QStringLiteral("Down"));
-        m_session->key(QStringLiteral("Right"));
-        m_session->key(QStringLiteral("alt+c"));
-        m_session->key(QStringLiteral("Left"));
+        QVERIFY(m_session->key(QStringLiteral("Down")));
+        QVERIFY(m_session->key(QStringLiteral("Right")));
+        QVERIFY(m_session->key(QStringLiteral("alt+c")));
+        QVERIFY(m_session->key(QStringLiteral("Left")));
     });
     QStringList cells;
     for (const QJsonValue &event : heard) {
@@ -301,7 +333,7 @@ void TestE2eAccessibility::readerHearsTheCurrentCell()
 
 void TestE2eAccessibility::detailsValuesAreLabelled()
 {
-    m_session->key(QStringLiteral("alt+d"));
+    QVERIFY(m_session->key(QStringLiteral("alt+d")));
     const QJsonObject answer = readUntil([](const QJsonObject &a) {
         return a.value(QStringLiteral("labelled")).toObject().value(QStringLiteral("Nome")).toString() == QStringLiteral("COSTA ANDREA");
     });
@@ -315,7 +347,7 @@ void TestE2eAccessibility::detailsValuesAreLabelled()
 
 void TestE2eAccessibility::linkActionOpensItsPage()
 {
-    m_session->key(QStringLiteral("alt+p"));
+    QVERIFY(m_session->key(QStringLiteral("alt+p")));
     readUntil([](const QJsonObject &a) {
         const QJsonArray links = a.value(QStringLiteral("links")).toArray();
         return !links.isEmpty() && links.first().toObject().value(QStringLiteral("showing")).toBool();
@@ -336,6 +368,53 @@ void TestE2eAccessibility::linkActionOpensItsPage()
     // The home pane is behind the page now: its links are not showing.
     for (const QJsonValue &link : answer.value(QStringLiteral("links")).toArray())
         QVERIFY(!link.toObject().value(QStringLiteral("showing")).toBool());
+}
+
+void TestE2eAccessibility::tickerStaysQuiet()
+{
+    // The home pane with its ticker and slideshow, the focus on a link.
+    QVERIFY(m_session->key(QStringLiteral("alt+p")));
+    LiveReader reader(*m_session, {QStringLiteral("quiet"), QString::number(QuietSeconds)});
+    QCOMPARE(reader.nextLine(ReaderTimeoutMs), QByteArray("ready"));
+    // The program learns of the new listener over the bus, at a time no event marks:
+    // Tab moves the focus along the links until the reader hears about it.
+    bool reported = false;
+    while (!reported && !reader.timedOut()) {
+        QVERIFY(m_session->key(QStringLiteral("Tab")));
+        reported = !reader.nextLine(1000).isEmpty();
+    }
+    QVERIFY2(reported, "the reader heard nothing from the program");
+
+    reader.write("go");
+    QByteArray line;
+    while (!(line = reader.nextLine(ReaderTimeoutMs)).isEmpty() && line != "going") {
+    }
+    QCOMPARE(line, QByteArray("going"));
+    // The span holds a running ticker and a slide change, seen on screenshots taken
+    // while the reader listens.
+    const QRect show = ScreenChecks::showArea(Screen);
+    const QRect ticker = ScreenChecks::tickerBand(Screen);
+    const QImage before = m_session->screenshot();
+    bool slideChanged = false;
+    bool tickerMoved = false;
+    while (reader.runs(300) && !reader.timedOut()) {
+        const QImage now = m_session->screenshot();
+        slideChanged = slideChanged || XSession::changed(before.copy(show), now.copy(show)).value_or(0.0) > 0.1;
+        tickerMoved = tickerMoved || XSession::changed(before.copy(ticker), now.copy(ticker)).value_or(0.0) > 0.001;
+    }
+    const QJsonDocument heard = QJsonDocument::fromJson(reader.answer());
+    QVERIFY2(heard.isArray(), "the reader gave no answer");
+    QVERIFY2(slideChanged, "no slide changed while the reader listened");
+    QVERIFY2(tickerMoved, "the ticker stood still while the reader listened");
+
+    QStringList fromTicker;
+    for (const QJsonValue &event : heard.array()) {
+        if (event.toObject().value(QStringLiteral("ticker")).toBool())
+            fromTicker << event.toObject().value(QStringLiteral("type")).toString();
+    }
+    QVERIFY2(fromTicker.isEmpty(), qPrintable(QStringLiteral("the ticker sent %1 events: %2")
+                                                  .arg(fromTicker.size())
+                                                  .arg(fromTicker.mid(0, 5).join(QStringLiteral(", ")))));
 }
 
 QTEST_GUILESS_MAIN(TestE2eAccessibility)

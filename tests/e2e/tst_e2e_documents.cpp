@@ -57,11 +57,12 @@ bool makeFolders(const QByteArray &path)
     return ::mkdir(path.constData(), 0755) == 0;
 }
 
-// Whether the middle band shows the navy document page rather than the home pane.
+// Whether the middle band shows the navy document page, with its link, rather than the home pane.
 bool showsDocumentPage(const QImage &shot)
 {
     const QRect band(Screen.width() / 3, NavBar + HeadingBand, Screen.width() / 3, MiddleBand);
-    return shot.size() == Screen && ScreenChecks::navyShare(shot.copy(band)) > 0.6 && linkBox(shot).width() > 20;
+    return shot.size() == Screen && ScreenChecks::navyShare(shot.copy(band)) > 0.6
+           && ScreenChecks::documentPageProblem(shot).isEmpty();
 }
 
 } // namespace
@@ -148,13 +149,13 @@ void TestE2eDocuments::opensTheCheckedFile()
     QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
 
     // The first document link of the home pane shows its page.
-    session.click(QPoint(Screen.width() / 6, NavBar + HeadingBand + 4 + 20));
+    QVERIFY(session.click(QPoint(Screen.width() / 6, NavBar + HeadingBand + 4 + 20)));
     bool met = false;
     const QImage page = session.waitForScreen(showsDocumentPage, 10000, &met);
     QVERIFY2(met, "the document page with its link did not show");
 
     // Its link names nuovatar.pdf: the opener gets the one file that passed the check.
-    session.click(linkBox(page).center());
+    QVERIFY(session.click(linkBox(page).center()));
     const auto opened = [&log] {
         QFile file(QFile::decodeName(log));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

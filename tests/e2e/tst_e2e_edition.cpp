@@ -127,7 +127,7 @@ void TestE2eEdition::headingAndCaption()
 
 void TestE2eEdition::members()
 {
-    m_session->key(QStringLiteral("alt+a"));
+    QVERIFY(m_session->key(QStringLiteral("alt+a")));
     const QJsonObject answer = m_reader->readUntil(*m_session, [](const QJsonObject &a) {
         const QJsonArray tables = a.value(QStringLiteral("tables")).toArray();
         return !tables.isEmpty() && tables.first().toObject().value(QStringLiteral("showing")).toBool();
@@ -140,7 +140,7 @@ void TestE2eEdition::members()
                           "Lib. Prof."}));
     QCOMPARE(strings(rows.at(1)).mid(0, 2), QStringList({"102", "BENEDETTI ÉLODIE"}));
     QCOMPARE(strings(rows.at(2)).mid(0, 2), QStringList({"103", "CARDUCCI GIOSUÈ"}));
-    m_session->key(QStringLiteral("alt+p"));
+    QVERIFY(m_session->key(QStringLiteral("alt+p")));
 }
 
 void TestE2eEdition::eachLinkOpensItsOwnPage_data()
@@ -165,7 +165,7 @@ void TestE2eEdition::eachLinkOpensItsOwnPage()
     QFETCH(QString, link);
     QFETCH(QString, page);
 
-    m_session->key(QStringLiteral("alt+p"));
+    QVERIFY(m_session->key(QStringLiteral("alt+p")));
     QVERIFY(homeShows(m_reader->readUntil(*m_session, homeShows)));
     QVERIFY(m_reader->read(*m_session, {QStringLiteral("press"), link}).value(QStringLiteral("pressed")).toBool());
     const QString text = pageShown(m_reader->readUntil(*m_session, [](const QJsonObject &a) { return !pageShown(a).isEmpty(); }));
@@ -176,7 +176,7 @@ void TestE2eEdition::eachLinkOpensItsOwnPage()
 
 void TestE2eEdition::pageHandsTheDesktopItsLocalDocument()
 {
-    m_session->key(QStringLiteral("alt+p"));
+    QVERIFY(m_session->key(QStringLiteral("alt+p")));
     QVERIFY(homeShows(m_reader->readUntil(*m_session, homeShows)));
     QVERIFY(m_reader->read(*m_session, {QStringLiteral("press"), QStringLiteral("Consiglio e Commissioni")})
                 .value(QStringLiteral("pressed"))

@@ -5,18 +5,14 @@
 
 namespace {
 
-using ScreenChecks::HeadingBand;
-using ScreenChecks::MiddleBand;
-using ScreenChecks::NavBar;
-// Well below the difference between any two of the known pictures, well above what
-// stretching and the transition's last frame leave.
-constexpr double SamePicture = 0.08;
+using ScreenChecks::pictureDistances;
+using ScreenChecks::showsPicture;
 
 // Where the home pane's parts stand on a screen of the given size.
 struct HomeGeometry
 {
     explicit HomeGeometry(QSize screen)
-        : show(screen.width() / 3, NavBar + HeadingBand, screen.width() - 2 * (screen.width() / 3), MiddleBand)
+        : show(ScreenChecks::showArea(screen))
         , ticker(ScreenChecks::tickerBand(screen))
         , firstLink(ScreenChecks::homeLink(screen, 0))
         , principale(ScreenChecks::principaleButton(screen.width()))
@@ -32,54 +28,6 @@ struct HomeGeometry
 QImage region(const QImage &shot, const QRect &rect)
 {
     return shot.isNull() ? QImage() : shot.copy(rect);
-}
-
-bool isNavyPage(const QImage &crop)
-{
-    qint64 navy = 0, white = 0;
-    for (int y = 0; y < crop.height(); ++y) {
-        for (int x = 0; x < crop.width(); ++x) {
-            const QRgb c = crop.pixel(x, y);
-            navy += ScreenChecks::isNavy(c);
-            white += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
-        }
-    }
-    const qint64 all = qint64(crop.width()) * crop.height();
-    return all > 0 && navy > all * 6 / 10 && white > 0;
-}
-
-// The pictures the slideshow may show: the logo it starts with, then the two photos.
-struct KnownPictures
-{
-    QImage logo = load("logo.jpg");
-    QImage first = load("foto1.jpg");
-    QImage second = load("foto2.jpg");
-
-    static QImage load(const char *name)
-    {
-        return QImage(QStringLiteral(VELMORA_SOURCE_DIR "/editions/demo/pictures/") + QLatin1String(name));
-    }
-    bool complete() const { return !logo.isNull() && !first.isNull() && !second.isNull(); }
-};
-
-// Whether crop shows picture, and no other known picture comes as close.
-bool shows(const QImage &crop, const QImage &picture, const KnownPictures &known)
-{
-    const double distance = ScreenChecks::pictureDistance(crop, picture);
-    if (distance >= SamePicture)
-        return false;
-    for (const QImage *other : {&known.logo, &known.first, &known.second})
-        if (other->cacheKey() != picture.cacheKey() && ScreenChecks::pictureDistance(crop, *other) <= distance)
-            return false;
-    return true;
-}
-
-QString distances(const QImage &crop, const KnownPictures &known)
-{
-    return QStringLiteral("distance to the logo %1, photo 1 %2, photo 2 %3")
-        .arg(ScreenChecks::pictureDistance(crop, known.logo), 0, 'f', 3)
-        .arg(ScreenChecks::pictureDistance(crop, known.first), 0, 'f', 3)
-        .arg(ScreenChecks::pictureDistance(crop, known.second), 0, 'f', 3);
 }
 
 } // namespace
@@ -105,7 +53,7 @@ void TestE2eHome::homePane_data()
 void TestE2eHome::homePane()
 {
     QFETCH(QSize, screen);
-    const KnownPictures known;
+    const ScreenChecks::KnownPictures known;
     QVERIFY2(known.complete(), "the known pictures did not load");
     XSession session(QStringLiteral(VELMORA_BINARY), screen);
     QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
@@ -119,12 +67,12 @@ void TestE2eHome::homePane()
     bool met = false;
     const QImage first = session.waitForScreen(
         [&](const QImage &s) {
-            return ScreenChecks::headingProblem(s).isEmpty() && shows(region(s, home.show), known.logo, known);
+            return ScreenChecks::headingProblem(s).isEmpty() && showsPicture(region(s, home.show), known.logo, known);
         },
         10000, &met);
     QVERIFY2(!first.isNull(), "no screenshot");
     QCOMPARE(first.size(), screen);
-    QVERIFY2(met, qPrintable(ScreenChecks::headingProblem(first) + u' ' + distances(region(first, home.show), known)));
+    QVERIFY2(met, qPrintable(ScreenChecks::headingProblem(first) + u' ' + pictureDistances(region(first, home.show), known)));
 
     // The ticker runs its text in white, faded at the edges, on navy, and moves on its own.
     QImage shot = session.waitForScreen(
@@ -140,33 +88,35 @@ void TestE2eHome::homePane()
     QVERIFY2(alive().isEmpty(), qPrintable(alive()));
 
     // About five seconds after start the first photo slides in over the logo.
-    shot = session.waitForScreen([&](const QImage &s) { return shows(region(s, home.show), known.first, known); },
+    shot = session.waitForScreen([&](const QImage &s) { return showsPicture(region(s, home.show), known.first, known); },
                                  12000, &met);
     QVERIFY2(met, qPrintable(QStringLiteral("photo 1 did not come in over the logo: ")
-                             + distances(region(shot, home.show), known)));
+                             + pictureDistances(region(shot, home.show), known)));
     QVERIFY2(alive().isEmpty(), qPrintable(alive()));
 
     // A link shows its page in the document pane.
-    session.click(home.firstLink.center());
-    shot = session.waitForScreen([&](const QImage &s) { return isNavyPage(region(s, home.show)); }, 5000, &met);
-    QVERIFY2(met, "the link did not show the document page");
+    QVERIFY(session.click(home.firstLink.center()));
+    shot = session.waitForScreen([](const QImage &s) { return ScreenChecks::documentPageProblem(s).isEmpty(); },
+                                 5000, &met);
+    QVERIFY2(met, qPrintable(QStringLiteral("the link did not show the document page: ")
+                             + ScreenChecks::documentPageProblem(shot)));
     QVERIFY2(alive().isEmpty(), qPrintable(alive()));
 
     // "Principale" brings the home pane back: its heading, a photo of the slideshow
     // (the slideshow stopped while the page was in front) and the running ticker.
-    session.click(home.principale);
+    QVERIFY(session.click(home.principale));
     shot = session.waitForScreen(
         [&](const QImage &s) {
             const QImage show = region(s, home.show);
             return ScreenChecks::headingProblem(s).isEmpty()
-                   && (shows(show, known.first, known) || shows(show, known.second, known))
+                   && (showsPicture(show, known.first, known) || showsPicture(show, known.second, known))
                    && ScreenChecks::tickerProblem(region(s, home.ticker)).isEmpty();
         },
         5000, &met);
     QVERIFY2(met, qPrintable(QStringLiteral("Principale did not bring the home pane back: ")
                              + ScreenChecks::headingProblem(shot) + u' '
                              + ScreenChecks::tickerProblem(region(shot, home.ticker)) + u' '
-                             + distances(region(shot, home.show), known)));
+                             + pictureDistances(region(shot, home.show), known)));
     QTest::qWait(300);
     const std::optional<double> movedAgain =
         XSession::changed(region(shot, home.ticker), region(session.screenshot(), home.ticker));

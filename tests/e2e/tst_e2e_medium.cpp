@@ -311,12 +311,12 @@ void TestE2eMedium::pageLinkOpensTheMediumsDocument()
     XSession session(m_medium.startHidden, Screen, options);
     QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
 
-    session.click(ScreenChecks::homeLink(Screen, link).center());
+    QVERIFY(session.click(ScreenChecks::homeLink(Screen, link).center()));
     bool met = false;
     const QImage page = session.waitForScreen([](const QImage &s) { return ScreenChecks::linkBox(s).width() > 20; },
                                               10000, &met);
     QVERIFY2(met, "the document page with its link did not show");
-    session.click(ScreenChecks::firstLinkBox(page).center());
+    QVERIFY(session.click(ScreenChecks::firstLinkBox(page).center()));
     const auto opened = [&log] {
         QFile file(log);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

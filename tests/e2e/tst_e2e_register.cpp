@@ -7,32 +7,16 @@
 
 namespace {
 
+using ScreenChecks::GridTop;
 using ScreenChecks::isNavy;
 using ScreenChecks::NavBar;
-using ScreenChecks::SearchBar;
-constexpr int RowPitch = 25;            // 24-pixel rows and a grid line
-constexpr int GridTop = NavBar + SearchBar + 1; // inside the grid's one-pixel border
-constexpr QRect NameColumn(42, 0, 200, 0);
+using ScreenChecks::RowPitch;
+using ScreenChecks::rowHasText;
+constexpr auto showsTable = ScreenChecks::showsRegister;
 
 bool isWhite(QRgb c)
 {
     return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
-}
-
-// Whether grid row `row` shows dark text in the name column.
-bool rowHasText(const QImage &shot, int row)
-{
-    const int top = GridTop + row * RowPitch + 2;
-    for (int y = top; y < top + 20; ++y)
-        for (int x = NameColumn.left(); x < NameColumn.left() + NameColumn.width(); ++x)
-            if (qGray(shot.pixel(x, y)) < 100)
-                return true;
-    return false;
-}
-
-bool showsTable(const QImage &shot)
-{
-    return isWhite(shot.pixel(600, GridTop + 3 * RowPitch + 1)) && rowHasText(shot, 1);
 }
 
 // Inside the search box, clear of its frame: dark columns are typed text, or its caret.
@@ -111,27 +95,43 @@ void TestE2eRegister::windowCoversTheScreen()
 
 void TestE2eRegister::searchNarrowsTheTableAndEnterOpensTheDetails()
 {
-    m_session->key(QStringLiteral("alt+a"));
+    QVERIFY(m_session->key(QStringLiteral("alt+a")));
     bool met = false;
     QImage shot = m_session->waitForScreen(showsTable, 5000, &met);
     QVERIFY2(met, "Alt+A did not show the register");
     QVERIFY(m_session->isRunning());
     for (int row = 1; row <= 20; ++row)
         QVERIFY2(rowHasText(shot, row), qPrintable(QStringLiteral("row %1 is empty").arg(row)));
+    const QRect rowOne = ScreenChecks::gridRow(shot.width(), 1);
 
-    // Alt+R to the field selector, down to "Nome", Tab to the text, type and confirm.
-    m_session->key(QStringLiteral("alt+r"));
-    m_session->key(QStringLiteral("Down"));
-    m_session->key(QStringLiteral("Down"));
-    m_session->key(QStringLiteral("Tab"));
-    m_session->type(QStringLiteral("rossi"));
-    m_session->key(QStringLiteral("Return"));
+    // Alt+R to the field selector, down to "Nome", Tab to the text, type and confirm:
+    // ROSSI, the register's first member, alone.
+    QVERIFY(m_session->key(QStringLiteral("alt+r")));
+    QVERIFY(m_session->key(QStringLiteral("Down")));
+    QVERIFY(m_session->key(QStringLiteral("Down")));
+    QVERIFY(m_session->key(QStringLiteral("Tab")));
+    QVERIFY(m_session->type(QStringLiteral("rossi")));
+    QVERIFY(m_session->key(QStringLiteral("Return")));
     shot = m_session->waitForScreen([](const QImage &s) { return rowHasText(s, 1) && !rowHasText(s, 2); }, 5000, &met);
     QVERIFY2(met, "the search did not narrow the table to one member");
+    QTest::qWait(300);
+    const QImage firstMember = m_session->screenshot().copy(rowOne);
+
+    // Then BIANCO, the register's last member, in place of the typed name: the first
+    // row shows another member.
+    QVERIFY(m_session->key(QStringLiteral("alt+r")));
+    QVERIFY(m_session->key(QStringLiteral("Tab")));
+    QVERIFY(m_session->key(QStringLiteral("ctrl+a")));
+    QVERIFY(m_session->type(QStringLiteral("bianco")));
+    QVERIFY(m_session->key(QStringLiteral("Return")));
+    shot = m_session->waitForScreen(
+        [&](const QImage &s) { return rowHasText(s, 1) && !rowHasText(s, 2) && s.copy(rowOne) != firstMember; }, 5000,
+        &met);
+    QVERIFY2(met, "the search did not narrow the table to the one member it names");
     QVERIFY(m_session->isRunning());
 
     // The focus is in the grid now: Enter opens the member's details.
-    m_session->key(QStringLiteral("Return"));
+    QVERIFY(m_session->key(QStringLiteral("Return")));
     shot = m_session->waitForScreen(
         [](const QImage &s) { return isWhite(s.pixel(900, NavBar + 38 + 10)) && isNavy(s.pixel(60, NavBar + 300)); },
         5000, &met);
@@ -148,25 +148,47 @@ void TestE2eRegister::searchNarrowsTheTableAndEnterOpensTheDetails()
 
 void TestE2eRegister::doubleClickOpensTheDetails()
 {
-    m_session->key(QStringLiteral("alt+a"));
+    const QPoint rowThree(300, GridTop + 3 * RowPitch + 12);
+    const QRect below(0, NavBar, 1024, 768 - NavBar);
+    auto showsDetails = [](const QImage &s) {
+        return isWhite(s.pixel(140, NavBar + 14 + 10)) && isNavy(s.pixel(60, NavBar + 300));
+    };
+    // Member 3's details as the keys open them, with the pointer where the double click goes.
+    QVERIFY(m_session->xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(rowThree.x()),
+                                QString::number(rowThree.y())}));
+    QVERIFY(m_session->key(QStringLiteral("alt+a")));
     bool met = false;
     m_session->waitForScreen(showsTable, 5000, &met);
     QVERIFY(met);
-    m_session->click(QPoint(300, GridTop + 3 * RowPitch + 12), 2);
+    QVERIFY(m_session->key(QStringLiteral("Down")));
+    QVERIFY(m_session->key(QStringLiteral("Down")));
+    QVERIFY(m_session->key(QStringLiteral("Return")));
+    m_session->waitForScreen(showsDetails, 5000, &met);
+    QVERIFY2(met, "Enter on row 3 did not show the details");
+    QTest::qWait(300);
+    const QImage memberThree = m_session->screenshot();
+    QVERIFY(showsDetails(memberThree));
+
+    // Back on the first row, the double click on row 3 shows the same details.
+    QVERIFY(m_session->key(QStringLiteral("alt+a")));
+    m_session->waitForScreen(showsTable, 5000, &met);
+    QVERIFY(met);
+    QVERIFY(m_session->key(QStringLiteral("Up")));
+    QVERIFY(m_session->key(QStringLiteral("Up")));
+    QVERIFY(m_session->click(rowThree, 2));
     m_session->waitForScreen(
-        [](const QImage &s) { return isWhite(s.pixel(140, NavBar + 14 + 10)) && isNavy(s.pixel(60, NavBar + 300)); },
-        5000, &met);
-    QVERIFY2(met, "a double click did not show the details");
+        [&](const QImage &s) { return !s.isNull() && s.copy(below) == memberThree.copy(below); }, 5000, &met);
+    QVERIFY2(met, "a double click on row 3 did not show member 3's details");
     QVERIFY(m_session->isRunning());
 }
 
 void TestE2eRegister::plainUInTheGridEndsTheProgram()
 {
-    m_session->key(QStringLiteral("alt+a"));
+    QVERIFY(m_session->key(QStringLiteral("alt+a")));
     bool met = false;
     m_session->waitForScreen(showsTable, 5000, &met);
     QVERIFY(met);
-    m_session->key(QStringLiteral("u"));
+    QVERIFY(m_session->key(QStringLiteral("u")));
     QVERIFY2(m_session->waitForExit(5000), "U did not end the program");
     QCOMPARE(m_session->exitStatus(), QProcess::NormalExit); // no crash on the way out
     QCOMPARE(m_session->exitCode(), 0);
@@ -175,8 +197,8 @@ void TestE2eRegister::plainUInTheGridEndsTheProgram()
 void TestE2eRegister::tabThenABringsTheRegister()
 {
     // Tab puts the focus on the first document link, which takes no typed characters.
-    m_session->key(QStringLiteral("Tab"));
-    m_session->key(QStringLiteral("a"));
+    QVERIFY(m_session->key(QStringLiteral("Tab")));
+    QVERIFY(m_session->key(QStringLiteral("a")));
     bool met = false;
     m_session->waitForScreen(showsTable, 5000, &met);
     QVERIFY2(met, "A on a focused link did not show the register");
@@ -185,21 +207,21 @@ void TestE2eRegister::tabThenABringsTheRegister()
 
 void TestE2eRegister::altLetterIsNeverTypedInTheSearchBox()
 {
-    m_session->key(QStringLiteral("alt+a"));
+    QVERIFY(m_session->key(QStringLiteral("alt+a")));
     bool met = false;
     m_session->waitForScreen(showsTable, 5000, &met);
     QVERIFY(met);
     // Alt+R to the field selector, Tab to the search box.
-    m_session->key(QStringLiteral("alt+r"));
-    m_session->key(QStringLiteral("Tab"));
+    QVERIFY(m_session->key(QStringLiteral("alt+r")));
+    QVERIFY(m_session->key(QStringLiteral("Tab")));
     for (const char *key : {"alt+x", "alt+z", "alt+shift+q"})
-        m_session->key(QString::fromLatin1(key));
+        QVERIFY(m_session->key(QString::fromLatin1(key)));
     QImage shot = m_session->screenshot();
     QVERIFY2(darkColumns(shot, SearchText) <= 2, "Alt with a letter typed into the search box");
     QVERIFY(showsTable(shot));
 
     // The same letters without Alt are typed.
-    m_session->type(QStringLiteral("xzq"));
+    QVERIFY(m_session->type(QStringLiteral("xzq")));
     shot = m_session->waitForScreen([](const QImage &s) { return darkColumns(s, SearchText) >= 8; }, 5000, &met);
     QVERIFY2(met, "the search box did not show typed letters");
     QVERIFY(m_session->isRunning());
@@ -207,18 +229,18 @@ void TestE2eRegister::altLetterIsNeverTypedInTheSearchBox()
 
 void TestE2eRegister::acceleratorClosesTheFieldList()
 {
-    m_session->key(QStringLiteral("alt+a"));
+    QVERIFY(m_session->key(QStringLiteral("alt+a")));
     bool met = false;
     m_session->waitForScreen(showsTable, 5000, &met);
     QVERIFY(met);
     QVERIFY(!listIsOpen(m_session->screenshot()));
-    m_session->key(QStringLiteral("alt+r"));
-    m_session->key(QStringLiteral("alt+Down"));
+    QVERIFY(m_session->key(QStringLiteral("alt+r")));
+    QVERIFY(m_session->key(QStringLiteral("alt+Down")));
     m_session->waitForScreen(listIsOpen, 5000, &met);
     QVERIFY2(met, "Alt+Down did not open the field list");
 
     // The home pane comes to the front with no list left over it.
-    m_session->key(QStringLiteral("alt+p"));
+    QVERIFY(m_session->key(QStringLiteral("alt+p")));
     const QImage shot = m_session->waitForScreen(
         [](const QImage &s) { return ScreenChecks::headingProblem(s).isEmpty(); }, 5000, &met);
     QVERIFY2(met, qPrintable(ScreenChecks::headingProblem(shot)));
@@ -236,18 +258,18 @@ void TestE2eRegister::altGrTypesInTheSearchBox()
     layout.start(QStringLiteral("setxkbmap"), {QStringLiteral("it")});
     QVERIFY2(layout.waitForFinished(10000) && layout.exitCode() == 0, qPrintable(layout.readAllStandardError()));
 
-    m_session->key(QStringLiteral("alt+a"));
+    QVERIFY(m_session->key(QStringLiteral("alt+a")));
     bool met = false;
     m_session->waitForScreen(showsTable, 5000, &met);
     QVERIFY(met);
     // "E-mail" in the selector, then AltGr+ò in the search box and Enter: only the
     // members with an e-mail address contain "@"; "ò", or nothing, would match nobody.
-    m_session->key(QStringLiteral("alt+r"));
+    QVERIFY(m_session->key(QStringLiteral("alt+r")));
     for (int item = 0; item < 4; ++item)
-        m_session->key(QStringLiteral("Down"));
-    m_session->key(QStringLiteral("Tab"));
-    m_session->key(QStringLiteral("ISO_Level3_Shift+ograve"));
-    m_session->key(QStringLiteral("Return"));
+        QVERIFY(m_session->key(QStringLiteral("Down")));
+    QVERIFY(m_session->key(QStringLiteral("Tab")));
+    QVERIFY(m_session->key(QStringLiteral("ISO_Level3_Shift+ograve")));
+    QVERIFY(m_session->key(QStringLiteral("Return")));
     m_session->waitForScreen([](const QImage &s) { return rowHasText(s, 1) && rowHasText(s, 2) && !rowHasText(s, 24); },
                              5000, &met);
     QVERIFY2(met, "AltGr+ò did not type the @ that finds the members with an e-mail address");

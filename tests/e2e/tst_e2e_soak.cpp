@@ -411,18 +411,13 @@ private:
     int m_totalWeight = 0;
 };
 
-bool isAqua(QRgb c)
-{
-    return qRed(c) < 60 && qGreen(c) > 200 && qBlue(c) > 200;
-}
-
 // The link on a document page: where the aqua link text stands.
 QRect linkOn(const QImage &shot, const QRect &pane)
 {
     QRect found;
     for (int y = pane.top(); y <= pane.bottom() && y < shot.height(); ++y)
         for (int x = pane.left(); x <= pane.right() && x < shot.width(); ++x)
-            if (isAqua(shot.pixel(x, y)))
+            if (ScreenChecks::isAqua(shot.pixel(x, y)))
                 found |= QRect(x, y, 1, 1);
     return found;
 }
@@ -791,7 +786,8 @@ QString TestE2eSoak::end()
         QStringLiteral("mousemove %1 click 1").arg(at(m_layout.uscita().center())),
         QStringLiteral("key alt+a sleep 0.2 key u"),
     };
-    m_session->xdotool(chain(QStringLiteral("key Escape Escape ") + words[ending]));
+    if (!m_session->xdotool(chain(QStringLiteral("key Escape Escape ") + words[ending])))
+        return failure(QStringLiteral("xdotool did not send %1").arg(m_recent.front()));
     if (!m_session->waitForExit(10000))
         return failure(QStringLiteral("%1 did not end the program").arg(m_recent.front()));
     if (m_session->exitStatus() != QProcess::NormalExit)
@@ -837,8 +833,8 @@ QString TestE2eSoak::wellness()
 // between two screenshots; otherwise what is wrong.
 QString TestE2eSoak::paints()
 {
-    m_session->xdotool(
-        chain(QStringLiteral("key --delay 30 Escape Escape alt+p sleep 0.3")));
+    if (!m_session->xdotool(chain(QStringLiteral("key --delay 30 Escape Escape alt+p sleep 0.3"))))
+        return QStringLiteral("xdotool did not send Escape Escape Alt+P");
     QString problem;
     for (int attempt = 0; attempt < 10; ++attempt) {
         const QImage shot = m_session->screenshot();

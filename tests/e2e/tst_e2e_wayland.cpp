@@ -18,6 +18,26 @@ using ScreenChecks::navyShare;
 
 constexpr QSize Output(1024, 768);
 constexpr int StartTimeoutMs = 20000;
+constexpr int PanelHeight = 32; // the desktop shell's panel along the top
+
+double meanGray(const QImage &crop)
+{
+    if (crop.isNull())
+        return 0.0;
+    double sum = 0;
+    for (int y = 0; y < crop.height(); ++y)
+        for (int x = 0; x < crop.width(); ++x)
+            sum += qGray(crop.pixel(x, y));
+    return sum / (double(crop.width()) * crop.height());
+}
+
+// Whether the shell has drawn its desktop: the dark panel along the top over the
+// lighter background below it (the output is black before).
+bool showsThePanel(const QImage &shot)
+{
+    return shot.size() == Output && meanGray(shot.copy(0, 0, Output.width(), PanelHeight)) < 70
+           && meanGray(shot.copy(0, PanelHeight, Output.width(), PanelHeight)) > 90;
+}
 
 } // namespace
 
@@ -78,7 +98,15 @@ void TestE2eWayland::init()
         QVERIFY2(clock.elapsed() < StartTimeoutMs, "weston opened no socket");
         QThread::msleep(100);
     }
-    QThread::msleep(1000); // the shell's panel comes up
+    // The viewer starts on a desktop the shell has drawn, its panel up.
+    QImage desktop;
+    while (!showsThePanel(desktop = screenshot())) {
+        QVERIFY2(m_weston.state() == QProcess::Running, "weston ended before its shell drew the panel");
+        QVERIFY2(clock.elapsed() < StartTimeoutMs,
+                 qPrintable(QStringLiteral("the shell drew no panel: the top band's mean grey is %1")
+                                .arg(meanGray(desktop.copy(0, 0, Output.width(), PanelHeight)))));
+        QThread::msleep(200);
+    }
 
     QProcessEnvironment viewer = environment();
     viewer.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
@@ -116,16 +144,17 @@ QImage TestE2eWayland::screenshot()
 
 void TestE2eWayland::coversTheOutput()
 {
-    // Without an event loop QProcess learns of the viewer's end only when asked to wait.
-    auto alive = [this] { return !m_viewer.waitForFinished(0); };
+    // Without an event loop QProcess learns of the viewer's end only when asked to
+    // wait; once it has learnt it, it no longer waits and reports the end by its state.
+    auto alive = [this] { return m_viewer.state() != QProcess::NotRunning && !m_viewer.waitForFinished(0); };
 
-    // The window painted: most of the output is navy.
+    // The window painted: the home pane's heading stands in its band.
     QImage shot;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         shot = screenshot();
-        if (navyShare(shot) >= 0.6 || !alive() || clock.elapsed() > StartTimeoutMs)
+        if (ScreenChecks::headingProblem(shot).isEmpty() || !alive() || clock.elapsed() > StartTimeoutMs)
             break;
         QThread::msleep(200);
     }
@@ -134,6 +163,7 @@ void TestE2eWayland::coversTheOutput()
     QVERIFY2(alive(), qPrintable(QStringLiteral("the viewer ended, exit code %1").arg(m_viewer.exitCode())));
     QVERIFY2(!shot.isNull(), "weston-screenshooter took no picture");
     QCOMPARE(shot.size(), Output);
+    QVERIFY2(ScreenChecks::headingProblem(shot).isEmpty(), qPrintable(ScreenChecks::headingProblem(shot)));
     // The navigation bar lies where the shell's panel would, and the navy reaches every corner.
     const double bar = navyShare(shot.copy(0, 1, Output.width(), NavBar - 2));
     QVERIFY2(bar > 0.8, qPrintable(QStringLiteral("the top band is %1 navy").arg(bar)));
@@ -144,6 +174,22 @@ void TestE2eWayland::coversTheOutput()
                                                             .arg(corner.y())
                                                             .arg(QColor(shot.pixel(corner)).name())));
     QVERIFY(navyShare(shot) > 0.6);
+    QVERIFY2(alive(), qPrintable(QStringLiteral("the viewer ended, exit code %1").arg(m_viewer.exitCode())));
+
+    // It keeps running through its first slide change, five seconds after start, whose
+    // frames it draws and hands to the compositor one after the other.
+    const ScreenChecks::KnownPictures known;
+    QVERIFY2(known.complete(), "the known pictures did not load");
+    const QRect show = ScreenChecks::showArea(Output);
+    clock.restart();
+    while (!ScreenChecks::showsPicture(shot.copy(show), known.first, known) && alive() && clock.elapsed() < 12000) {
+        QThread::msleep(200);
+        shot = screenshot();
+    }
+    QVERIFY2(alive(), qPrintable(QStringLiteral("the viewer ended, exit code %1").arg(m_viewer.exitCode())));
+    QVERIFY2(ScreenChecks::showsPicture(shot.copy(show), known.first, known),
+             qPrintable(QStringLiteral("photo 1 did not come in: ") + ScreenChecks::pictureDistances(shot.copy(show), known)));
+    QVERIFY2(ScreenChecks::headingProblem(shot).isEmpty(), qPrintable(ScreenChecks::headingProblem(shot)));
     QVERIFY2(alive(), qPrintable(QStringLiteral("the viewer ended, exit code %1").arg(m_viewer.exitCode())));
 }
 

@@ -5,18 +5,9 @@
 
 namespace {
 
-using ScreenChecks::HeadingBand;
 using ScreenChecks::isNavy;
 using ScreenChecks::NavBar;
-using ScreenChecks::navyShare;
 using ScreenChecks::SearchBar;
-
-// The document pane's white page text on navy fills the middle band once a link is followed.
-bool showsDocumentPage(const QImage &shot, QSize screen)
-{
-    const QRect band(screen.width() / 3, NavBar + HeadingBand, screen.width() / 3, 200);
-    return !shot.isNull() && navyShare(shot.copy(band)) > 0.6;
-}
 
 // A screenshot once the screen has stopped changing, for a pane with nothing moving on it.
 QImage settled(XSession &session)
@@ -43,6 +34,7 @@ class TestE2eWindow : public QObject
 private slots:
     void coversTheScreenExactly_data();
     void coversTheScreenExactly();
+    void takesTheKeyboardFocusItself();
     void plainLettersWorkFromTheStart();
     void keysStayOnThePaneInFront();
     void hoverFrameEndsOnTheButtonsLastPixel();
@@ -78,12 +70,20 @@ void TestE2eWindow::coversTheScreenExactly()
     QVERIFY(session.isRunning());
 }
 
+void TestE2eWindow::takesTheKeyboardFocusItself()
+{
+    // The session leaves the display's focus on no window before the viewer starts.
+    XSession session(QStringLiteral(VELMORA_BINARY), QSize(1024, 768));
+    QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
+    QTRY_COMPARE_WITH_TIMEOUT(session.focusedWindow(), session.mainWindow(), 5000);
+}
+
 void TestE2eWindow::plainLettersWorkFromTheStart()
 {
     XSession session(QStringLiteral(VELMORA_BINARY), QSize(1024, 768));
     QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
-    session.key(QStringLiteral("alt+a"));
-    session.key(QStringLiteral("u"));
+    QVERIFY(session.key(QStringLiteral("alt+a")));
+    QVERIFY(session.key(QStringLiteral("u")));
     QVERIFY2(session.waitForExit(5000), "a plain U in the grid did not end the program");
     QCOMPARE(session.exitStatus(), QProcess::NormalExit);
     QCOMPARE(session.exitCode(), 0);
@@ -91,47 +91,57 @@ void TestE2eWindow::plainLettersWorkFromTheStart()
 
 void TestE2eWindow::keysStayOnThePaneInFront()
 {
-    const QSize screen(1024, 768);
+    // A screen so low that the document page runs past its bottom: Down has a page to scroll.
+    const QSize screen(640, 400);
     XSession session(QStringLiteral(VELMORA_BINARY), screen);
     QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
     const QRect grid(0, NavBar + SearchBar, screen.width(), screen.height() - NavBar - SearchBar);
+    const QRect navBar(0, 0, screen.width(), NavBar);
+    const QRect below(0, NavBar, screen.width(), screen.height() - NavBar);
 
-    session.key(QStringLiteral("alt+a"));
+    QVERIFY(session.key(QStringLiteral("alt+a")));
     const QImage registerPane = settled(session);
     QVERIFY(!registerPane.isNull());
 
     // Principale, then the first document link.
-    session.key(QStringLiteral("alt+p"));
-    const QPoint link(screen.width() / 3 - 20, NavBar + HeadingBand + 24);
-    session.click(link);
+    QVERIFY(session.key(QStringLiteral("alt+p")));
+    const QPoint link = ScreenChecks::homeLink(screen, 0).center();
+    QVERIFY(session.click(link));
     bool met = false;
-    session.waitForScreen([&](const QImage &s) { return showsDocumentPage(s, screen); }, 5000, &met);
-    QVERIFY2(met, "the link did not show its document");
+    QImage shot = session.waitForScreen(
+        [](const QImage &s) { return ScreenChecks::documentPageProblem(s).isEmpty(); }, 5000, &met);
+    QVERIFY2(met, qPrintable(QStringLiteral("the link did not show its document: ")
+                             + ScreenChecks::documentPageProblem(shot)));
     const QImage page = settled(session);
 
-    // Down and Enter act on the page the user reads, not on the covered grid: the short
-    // page has nothing to scroll and Enter opens nothing.
-    session.key(QStringLiteral("Down"));
-    session.key(QStringLiteral("Return"));
-    // The pointer moved over "Principale" after the keys frames the button only once the
-    // program has handled the keys, so the shot that shows the frame shows their effects.
+    // Down acts on the page the user reads, not on the covered grid: the page scrolls.
+    QVERIFY(session.key(QStringLiteral("Down")));
+    session.waitForScreen([&](const QImage &s) { return s.size() == screen && s.copy(below) != page.copy(below); },
+                          5000, &met);
+    QVERIFY2(met, "Down did not scroll the page");
+    const QImage scrolled = settled(session);
+    QVERIFY2(ScreenChecks::documentPageProblem(scrolled).isEmpty(),
+             qPrintable(ScreenChecks::documentPageProblem(scrolled)));
+
+    // Enter opens nothing on a page with no focused link. The pointer moved over
+    // "Principale" after the key frames the button only once the program has handled
+    // the key, so the shot that shows the frame shows its effects.
+    QVERIFY(session.key(QStringLiteral("Return")));
     const QPoint principale = ScreenChecks::principaleButton(screen.width());
     QVERIFY(session.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(principale.x()),
                              QString::number(principale.y())}));
-    const QRect navBar(0, 0, screen.width(), NavBar);
-    const QRect below(0, NavBar, screen.width(), screen.height() - NavBar);
     const QImage framed = session.waitForScreen(
-        [&](const QImage &s) { return s.size() == screen && s.copy(navBar) != page.copy(navBar); }, 5000, &met);
+        [&](const QImage &s) { return s.size() == screen && s.copy(navBar) != scrolled.copy(navBar); }, 5000, &met);
     QVERIFY2(met, "the pointer over Principale did not frame the button");
-    QVERIFY2(framed.copy(below) == page.copy(below), "Down or Enter changed the screen");
+    QVERIFY2(framed.copy(below) == scrolled.copy(below), "Enter changed the screen");
     // With the pointer back where it was, the bar too is as it was.
     QVERIFY(session.xdotool(
         {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(link.x()), QString::number(link.y())}));
-    session.waitForScreen([&](const QImage &s) { return s == page; }, 5000, &met);
-    QVERIFY2(met, "Down or Enter changed the navigation bar");
+    session.waitForScreen([&](const QImage &s) { return s == scrolled; }, 5000, &met);
+    QVERIFY2(met, "Enter changed the navigation bar");
 
     // Back on the register pane, the grid is as it was left: the same current row.
-    session.key(QStringLiteral("alt+a"));
+    QVERIFY(session.key(QStringLiteral("alt+a")));
     session.waitForScreen([&](const QImage &s) { return !s.isNull() && s.copy(grid) == registerPane.copy(grid); },
                           5000, &met);
     QVERIFY2(met, "the covered grid changed");
