@@ -28,7 +28,8 @@ constexpr int StartTimeoutMs = 20000;
 // "edition"; "start-hidden" starts its velmora from another folder in a private
 // mount namespace where the host's copies of what the medium carries are empty
 // files, and its Qt plugins and Liberation fonts empty folders; "start-visible"
-// starts it with the host as it is. "stubs/xdg-open" is the desktop's opener, which
+// starts it with the host as it is, and "start-autorun" runs the medium's autorun
+// as start-hidden runs velmora. "stubs/xdg-open" is the desktop's opener, which
 // appends what it is given to "opened.log" and writes its environment to
 // "opener-environment".
 struct Medium
@@ -38,6 +39,7 @@ struct Medium
     QDir prepared;
     QString startHidden;
     QString startVisible;
+    QString startAutorun;
 };
 
 QString firstLine(const QString &path)
@@ -51,7 +53,7 @@ Medium medium()
     const QDir prepared(qEnvironmentVariable("VELMORA_MEDIUM_TEST"));
     return {firstLine(prepared.filePath(QStringLiteral("root"))), firstLine(prepared.filePath(QStringLiteral("edition"))),
             prepared, prepared.filePath(QStringLiteral("start-hidden")),
-            prepared.filePath(QStringLiteral("start-visible"))};
+            prepared.filePath(QStringLiteral("start-visible")), prepared.filePath(QStringLiteral("start-autorun"))};
 }
 
 // The home pane's links by index, as ScreenChecks::homeLink counts them, named after
@@ -157,6 +159,7 @@ class TestE2eMedium : public QObject
 
 private slots:
     void initTestCase();
+    void comesUpOnX11FromTheMedium_data();
     void comesUpOnX11FromTheMedium();
     void comesUpOnWaylandFromTheMedium();
     void headingMatchesTheHostFonts();
@@ -173,9 +176,18 @@ void TestE2eMedium::initTestCase()
     QVERIFY2(QFileInfo(m_medium.root + QStringLiteral("/velmora")).isExecutable(), qPrintable(m_medium.root));
 }
 
+void TestE2eMedium::comesUpOnX11FromTheMedium_data()
+{
+    QTest::addColumn<bool>("throughAutorun");
+    QTest::newRow("velmora started from another folder") << false;
+    // As the desktop runs it when the medium is mounted: it hands over to velmora.
+    QTest::newRow("autorun") << true;
+}
+
 void TestE2eMedium::comesUpOnX11FromTheMedium()
 {
-    XSession session(m_medium.startHidden, Screen);
+    QFETCH(bool, throughAutorun);
+    XSession session(throughAutorun ? m_medium.startAutorun : m_medium.startHidden, Screen);
     QVERIFY2(session.error().isEmpty(), qPrintable(session.error()));
     QCOMPARE(session.windowGeometry(), QRect(QPoint(0, 0), Screen));
     bool met = false;
