@@ -47,9 +47,12 @@ AccessibilityReader::~AccessibilityReader()
         XSession::end(m_bus);
 }
 
-QJsonObject AccessibilityReader::read(XSession &session, const QStringList &arguments) const
+namespace {
+
+// The reader run on the session's display about its viewer: the command, the viewer's
+// process id, then the command's own arguments.
+void startReader(QProcess &reader, const XSession &session, const QStringList &arguments)
 {
-    QProcess reader;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), session.display());
     reader.setProcessEnvironment(environment);
@@ -57,9 +60,56 @@ QJsonObject AccessibilityReader::read(XSession &session, const QStringList &argu
     QStringList all{QStringLiteral(VELMORA_ATSPI_READER), arguments.first(), QString::number(session.viewerPid())};
     all << arguments.mid(1);
     reader.start(QStringLiteral("/usr/bin/python3"), all);
+}
+
+} // namespace
+
+QJsonObject AccessibilityReader::read(const XSession &session, const QStringList &arguments) const
+{
+    QProcess reader;
+    startReader(reader, session, arguments);
     if (!reader.waitForFinished(TimeoutMs)) {
         XSession::end(reader);
         return {};
     }
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+AccessibilityReader::Live::Live(const XSession &session, const QStringList &arguments)
+{
+    XSession::endWithTheTest(m_process);
+    startReader(m_process, session, arguments);
+    m_clock.start();
+}
+
+AccessibilityReader::Live::~Live()
+{
+    XSession::end(m_process);
+}
+
+QByteArray AccessibilityReader::Live::nextLine(int waitMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_process.canReadLine() && waited.elapsed() < waitMs && !timedOut()
+           && m_process.state() != QProcess::NotRunning)
+        m_process.waitForReadyRead(100);
+    return m_process.canReadLine() ? m_process.readLine().trimmed() : QByteArray();
+}
+
+bool AccessibilityReader::Live::runs(int waitMs)
+{
+    return m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(waitMs);
+}
+
+void AccessibilityReader::Live::write(const QByteArray &line)
+{
+    m_process.write(line + '\n');
+}
+
+QByteArray AccessibilityReader::Live::answer()
+{
+    if (runs(TimeoutMs))
+        return {};
+    return m_process.readAllStandardOutput().trimmed().split('\n').last();
 }

@@ -2,6 +2,7 @@
 
 #include "XSession.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QProcess>
@@ -19,6 +20,33 @@ class AccessibilityReader final
 public:
     static constexpr int TimeoutMs = 60000;
 
+    // The reader run with a command that talks line by line while it runs ("listen",
+    // "quiet"); ended with the test.
+    class Live final
+    {
+    public:
+        ~Live();
+        Live(const Live &) = delete;
+        Live &operator=(const Live &) = delete;
+
+        // The reader's next line, waiting up to waitMs for it; null when none came, and
+        // always once the reader has run for TimeoutMs.
+        QByteArray nextLine(int waitMs);
+        bool timedOut() const { return m_clock.elapsed() >= TimeoutMs; }
+        // Whether the reader still runs, waiting up to waitMs for it to end.
+        bool runs(int waitMs);
+        void write(const QByteArray &line);
+        // The reader's last line once it ends; null when it did not end in time.
+        QByteArray answer();
+
+    private:
+        friend class AccessibilityReader;
+        Live(const XSession &session, const QStringList &arguments);
+
+        QProcess m_process;
+        QElapsedTimer m_clock;
+    };
+
     // Starts the bus and waits until it is up.
     AccessibilityReader();
     ~AccessibilityReader();
@@ -29,10 +57,10 @@ public:
     QString error() const { return m_error; }
 
     // The reader's JSON answer to a command ("dump", "press NAME") about the session's viewer.
-    QJsonObject read(XSession &session, const QStringList &arguments) const;
+    QJsonObject read(const XSession &session, const QStringList &arguments) const;
     // Dumps until the answer satisfies done, for up to TimeoutMs; the last answer.
     template<typename Done>
-    QJsonObject readUntil(XSession &session, Done done) const
+    QJsonObject readUntil(const XSession &session, Done done) const
     {
         QElapsedTimer clock;
         clock.start();
@@ -45,6 +73,8 @@ public:
         } while (clock.elapsed() < TimeoutMs);
         return answer;
     }
+    // The reader started with a command that talks while it runs, about the session's viewer.
+    Live live(const XSession &session, const QStringList &arguments) const { return Live(session, arguments); }
 
 private:
     // The bus's own runtime folder: in a shared one, a bus another test started or

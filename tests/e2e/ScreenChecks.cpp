@@ -99,9 +99,15 @@ bool isAqua(QRgb c)
 
 QRect linkBox(const QImage &shot)
 {
+    return linkBox(shot, QRect(0, NavBar, shot.width(), shot.height() - NavBar));
+}
+
+QRect linkBox(const QImage &shot, const QRect &area)
+{
+    const QRect within = area & shot.rect();
     QRect box;
-    for (int y = NavBar; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
             if (isAqua(shot.pixel(x, y)))
                 box |= QRect(x, y, 1, 1);
         }

@@ -76,6 +76,8 @@ bool isAqua(QRgb c);
 
 // The box around the aqua pixels below the navigation bar: a document page's one link.
 QRect linkBox(const QImage &shot);
+// The box around the aqua pixels within area of the shot.
+QRect linkBox(const QImage &shot, const QRect &area);
 
 // The box around the topmost link below the navigation bar on a page with several:
 // the aqua pixels of the first run of rows that holds any, a row or two of gap allowed.

@@ -1,7 +1,7 @@
+#include "AccessibilityReader.h"
 #include "ScreenChecks.h"
 #include "XSession.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,7 +12,6 @@
 namespace {
 
 constexpr QSize Screen(1024, 768);
-constexpr int ReaderTimeoutMs = 60000;
 // Longer than the slideshow's five seconds, so that a slide changes while the reader listens.
 constexpr int QuietSeconds = 7;
 
@@ -31,53 +30,6 @@ QStringList names(const QJsonValue &entries)
         list << entry.toObject().value(QStringLiteral("name")).toString();
     return list;
 }
-
-// The reader run with a command that talks line by line while it runs; ended with the test.
-class LiveReader
-{
-public:
-    LiveReader(const XSession &session, const QStringList &arguments)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), session.display());
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        XSession::endWithTheTest(m_process);
-        QStringList all {QStringLiteral(VELMORA_ATSPI_READER), arguments.first(), QString::number(session.viewerPid())};
-        all << arguments.mid(1);
-        m_process.start(QStringLiteral("/usr/bin/python3"), all);
-        m_clock.start();
-    }
-    ~LiveReader() { XSession::end(m_process); }
-    Q_DISABLE_COPY_MOVE(LiveReader)
-
-    // The reader's next line, waiting up to waitMs for it; null when none came, and
-    // always once the reader has run for ReaderTimeoutMs.
-    QByteArray nextLine(int waitMs)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_process.canReadLine() && waited.elapsed() < waitMs && m_clock.elapsed() < ReaderTimeoutMs
-               && m_process.state() != QProcess::NotRunning)
-            m_process.waitForReadyRead(100);
-        return m_process.canReadLine() ? m_process.readLine().trimmed() : QByteArray();
-    }
-    bool timedOut() const { return m_clock.elapsed() >= ReaderTimeoutMs; }
-    // Whether the reader still runs, waiting up to waitMs for it to end.
-    bool runs(int waitMs) { return m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(waitMs); }
-    void write(const QByteArray &line) { m_process.write(line + '\n'); }
-    // The reader's last line once it ends; null when it did not end in time.
-    QByteArray answer()
-    {
-        if (runs(ReaderTimeoutMs))
-            return {};
-        return m_process.readAllStandardOutput().trimmed().split('\n').last();
-    }
-
-private:
-    QProcess m_process;
-    QElapsedTimer m_clock;
-};
 
 } // namespace
 
@@ -99,11 +51,6 @@ private slots:
     void tickerStaysQuiet();
 
 private:
-    // Runs the reader with arguments after the viewer's process id; its JSON answer.
-    QJsonObject read(const QStringList &arguments);
-    // Waits until the reader's answer satisfies done, for up to ReaderTimeoutMs.
-    template<typename Done>
-    QJsonObject readUntil(Done done);
     // What took the focus, as a reader listening to focus changes heard it, while act
     // ran, up to the count-th focus change to an object of role `role`. Before act, the
     // probe keys go until the reader hears a focus change, so the program is known to
@@ -113,32 +60,14 @@ private:
     QJsonArray hear(const QStringList &probe, const QStringList &closing, const QString &closingName,
                     const QString &role, int count, Act act);
 
-    QProcess m_accessibilityBus;
+    std::unique_ptr<AccessibilityReader> m_reader;
     std::unique_ptr<XSession> m_session;
 };
 
 void TestE2eAccessibility::initTestCase()
 {
-    QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), "run inside dbus-run-session");
-    m_accessibilityBus.setProgram(QStringLiteral("/usr/libexec/at-spi-bus-launcher"));
-    m_accessibilityBus.setArguments({QStringLiteral("--launch-immediately")});
-    m_accessibilityBus.start();
-    QVERIFY2(m_accessibilityBus.waitForStarted(), qPrintable(m_accessibilityBus.errorString()));
-
-    // The launcher is ready once it owns its name; asked without starting another by activation.
-    QElapsedTimer clock;
-    clock.start();
-    bool ready = false;
-    while (!ready && clock.elapsed() < 20000) {
-        QProcess ask;
-        ask.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                               QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                               QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:org.a11y.Bus")});
-        ready = ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("boolean true");
-        if (!ready)
-            QThread::msleep(200);
-    }
-    QVERIFY2(ready, "the accessibility bus did not come up");
+    m_reader = std::make_unique<AccessibilityReader>();
+    QVERIFY2(m_reader->error().isEmpty(), qPrintable(m_reader->error()));
 
     XSessionOptions options;
     options.environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
@@ -149,56 +78,18 @@ void TestE2eAccessibility::initTestCase()
 void TestE2eAccessibility::cleanupTestCase()
 {
     m_session.reset();
-    if (m_accessibilityBus.state() != QProcess::NotRunning) {
-        m_accessibilityBus.terminate();
-        if (!m_accessibilityBus.waitForFinished(5000))
-            m_accessibilityBus.kill();
-        m_accessibilityBus.waitForFinished(5000);
-    }
-}
-
-QJsonObject TestE2eAccessibility::read(const QStringList &arguments)
-{
-    QProcess reader;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_session->display());
-    reader.setProcessEnvironment(environment);
-    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList all {QStringLiteral(VELMORA_ATSPI_READER), arguments.first(), QString::number(m_session->viewerPid())};
-    all << arguments.mid(1);
-    reader.start(QStringLiteral("/usr/bin/python3"), all);
-    if (!reader.waitForFinished(ReaderTimeoutMs)) {
-        reader.kill();
-        reader.waitForFinished();
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
-
-template<typename Done>
-QJsonObject TestE2eAccessibility::readUntil(Done done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QJsonObject answer;
-    do {
-        answer = read({QStringLiteral("dump")});
-        if (done(answer))
-            break;
-        QThread::msleep(300);
-    } while (clock.elapsed() < ReaderTimeoutMs);
-    return answer;
+    m_reader.reset();
 }
 
 template<typename Act>
 QJsonArray TestE2eAccessibility::hear(const QStringList &probe, const QStringList &closing, const QString &closingName,
                                       const QString &role, int count, Act act)
 {
-    LiveReader reader(*m_session, {QStringLiteral("listen"), QString::number(count), role});
+    auto reader = m_reader->live(*m_session, {QStringLiteral("listen"), QString::number(count), role});
     auto named = [](const QByteArray &line) {
         return QJsonDocument::fromJson(line).object().value(QStringLiteral("name")).toString();
     };
-    if (reader.nextLine(ReaderTimeoutMs) != "ready")
+    if (reader.nextLine(AccessibilityReader::TimeoutMs) != "ready")
         return {};
 
     // The program learns of the new listener over the bus, at a time no event marks.
@@ -217,12 +108,12 @@ QJsonArray TestE2eAccessibility::hear(const QStringList &probe, const QStringLis
             return {};
     }
     QByteArray line;
-    while (!(line = reader.nextLine(ReaderTimeoutMs)).isEmpty() && named(line) != closingName) {
+    while (!(line = reader.nextLine(AccessibilityReader::TimeoutMs)).isEmpty() && named(line) != closingName) {
     }
-    if (line.isEmpty() || reader.nextLine(ReaderTimeoutMs).isEmpty()) // the focus coming back
+    if (line.isEmpty() || reader.nextLine(AccessibilityReader::TimeoutMs).isEmpty()) // the focus coming back
         return {};
     reader.write("go");
-    if (reader.nextLine(ReaderTimeoutMs) != "going")
+    if (reader.nextLine(AccessibilityReader::TimeoutMs) != "going")
         return {};
 
     act();
@@ -231,7 +122,9 @@ QJsonArray TestE2eAccessibility::hear(const QStringList &probe, const QStringLis
 
 void TestE2eAccessibility::windowAndLinksAreNamed()
 {
-    const QJsonObject answer = readUntil([](const QJsonObject &a) { return a.value(QStringLiteral("links")).toArray().size() == 10; });
+    const QJsonObject answer = m_reader->readUntil(*m_session, [](const QJsonObject &a) {
+        return a.value(QStringLiteral("links")).toArray().size() == 10;
+    });
     QCOMPARE(answer.value(QStringLiteral("window")).toString(), QStringLiteral("Velmora"));
     QCOMPARE(answer.value(QStringLiteral("windows")).toInt(), 1); // the photo store is never there
     const QStringList expected {"Consiglio e Commissioni", "Norme Deontologiche", "Repertorio Normativa",
@@ -259,7 +152,7 @@ void TestE2eAccessibility::keyboardAloneOpensADocument()
 {
     QVERIFY(m_session->key(QStringLiteral("Tab")));
     QVERIFY(m_session->key(QStringLiteral("Return")));
-    const QJsonObject answer = readUntil([](const QJsonObject &a) {
+    const QJsonObject answer = m_reader->readUntil(*m_session, [](const QJsonObject &a) {
         const QJsonArray pages = a.value(QStringLiteral("pages")).toArray();
         return !pages.isEmpty() && pages.first().toObject().value(QStringLiteral("showing")).toBool();
     });
@@ -276,7 +169,8 @@ void TestE2eAccessibility::tableBeforeAndAfterASearch()
         const QJsonArray tables = a.value(QStringLiteral("tables")).toArray();
         return !tables.isEmpty() && tables.first().toObject().value(QStringLiteral("showing")).toBool();
     };
-    QJsonObject table = readUntil(showingTable).value(QStringLiteral("tables")).toArray().first().toObject();
+    QJsonObject table =
+        m_reader->readUntil(*m_session, showingTable).value(QStringLiteral("tables")).toArray().first().toObject();
     QCOMPARE(table.value(QStringLiteral("rows")).toInt(), 45);
     QCOMPARE(table.value(QStringLiteral("columns")).toInt(), 6);
     QCOMPARE(strings(table.value(QStringLiteral("headers"))),
@@ -293,7 +187,7 @@ void TestE2eAccessibility::tableBeforeAndAfterASearch()
     QVERIFY(m_session->type(QStringLiteral("andrea")));
     QVERIFY(m_session->key(QStringLiteral("Return")));
 
-    const QJsonObject answer = readUntil([](const QJsonObject &a) {
+    const QJsonObject answer = m_reader->readUntil(*m_session, [](const QJsonObject &a) {
         const QJsonArray tables = a.value(QStringLiteral("tables")).toArray();
         return !tables.isEmpty() && tables.first().toObject().value(QStringLiteral("rows")).toInt() == 2;
     });
@@ -334,7 +228,7 @@ void TestE2eAccessibility::readerHearsTheCurrentCell()
 void TestE2eAccessibility::detailsValuesAreLabelled()
 {
     QVERIFY(m_session->key(QStringLiteral("alt+d")));
-    const QJsonObject answer = readUntil([](const QJsonObject &a) {
+    const QJsonObject answer = m_reader->readUntil(*m_session, [](const QJsonObject &a) {
         return a.value(QStringLiteral("labelled")).toObject().value(QStringLiteral("Nome")).toString() == QStringLiteral("COSTA ANDREA");
     });
     const QJsonObject labelled = answer.value(QStringLiteral("labelled")).toObject();
@@ -348,15 +242,15 @@ void TestE2eAccessibility::detailsValuesAreLabelled()
 void TestE2eAccessibility::linkActionOpensItsPage()
 {
     QVERIFY(m_session->key(QStringLiteral("alt+p")));
-    readUntil([](const QJsonObject &a) {
+    m_reader->readUntil(*m_session, [](const QJsonObject &a) {
         const QJsonArray links = a.value(QStringLiteral("links")).toArray();
         return !links.isEmpty() && links.first().toObject().value(QStringLiteral("showing")).toBool();
     });
 
-    const QJsonObject pressed = read({QStringLiteral("press"), QStringLiteral("Norme Deontologiche")});
+    const QJsonObject pressed = m_reader->read(*m_session, {QStringLiteral("press"), QStringLiteral("Norme Deontologiche")});
     QVERIFY(pressed.value(QStringLiteral("pressed")).toBool());
 
-    const QJsonObject answer = readUntil([](const QJsonObject &a) {
+    const QJsonObject answer = m_reader->readUntil(*m_session, [](const QJsonObject &a) {
         const QJsonArray pages = a.value(QStringLiteral("pages")).toArray();
         return !pages.isEmpty() && pages.first().toObject().value(QStringLiteral("showing")).toBool();
     });
@@ -374,8 +268,8 @@ void TestE2eAccessibility::tickerStaysQuiet()
 {
     // The home pane with its ticker and slideshow, the focus on a link.
     QVERIFY(m_session->key(QStringLiteral("alt+p")));
-    LiveReader reader(*m_session, {QStringLiteral("quiet"), QString::number(QuietSeconds)});
-    QCOMPARE(reader.nextLine(ReaderTimeoutMs), QByteArray("ready"));
+    auto reader = m_reader->live(*m_session, {QStringLiteral("quiet"), QString::number(QuietSeconds)});
+    QCOMPARE(reader.nextLine(AccessibilityReader::TimeoutMs), QByteArray("ready"));
     // The program learns of the new listener over the bus, at a time no event marks:
     // Tab moves the focus along the links until the reader hears about it.
     bool reported = false;
@@ -387,7 +281,7 @@ void TestE2eAccessibility::tickerStaysQuiet()
 
     reader.write("go");
     QByteArray line;
-    while (!(line = reader.nextLine(ReaderTimeoutMs)).isEmpty() && line != "going") {
+    while (!(line = reader.nextLine(AccessibilityReader::TimeoutMs)).isEmpty() && line != "going") {
     }
     QCOMPARE(line, QByteArray("going"));
     // The span holds a running ticker and a slide change, seen on screenshots taken

@@ -411,17 +411,6 @@ private:
     int m_totalWeight = 0;
 };
 
-// The link on a document page: where the aqua link text stands.
-QRect linkOn(const QImage &shot, const QRect &pane)
-{
-    QRect found;
-    for (int y = pane.top(); y <= pane.bottom() && y < shot.height(); ++y)
-        for (int x = pane.left(); x <= pane.right() && x < shot.width(); ++x)
-            if (ScreenChecks::isAqua(shot.pixel(x, y)))
-                found |= QRect(x, y, 1, 1);
-    return found;
-}
-
 // Whether aqua found on a page spreads as far as a line of link text does.
 bool isLinkSized(const QRect &found)
 {
@@ -644,8 +633,8 @@ QString TestE2eSoak::tour()
         return problem;
     bool shown = false;
     const QImage page = m_session->waitForScreen(
-        [this](const QImage &s) { return isLinkSized(linkOn(s, m_layout.pane)); }, 5000, &shown);
-    m_documentLink = linkOn(page, m_layout.pane);
+        [this](const QImage &s) { return isLinkSized(ScreenChecks::linkBox(s, m_layout.pane)); }, 5000, &shown);
+    m_documentLink = ScreenChecks::linkBox(page, m_layout.pane);
     if (!shown)
         return failure(QStringLiteral("the document page shows no link"));
     return step(QStringLiteral("document link and scrolling"),
